@@ -1,26 +1,33 @@
 #pragma once
 // The run-time handlers of the commands. The dispatcher calls the handler of
-// each row's case (0: a plug-in keyword, 1..32: the command table).
+// each row's case (0: a plug-in keyword, 1..32: the command table) with the
+// row and the run context, and the handler says how the row went.
 #include "core/CommandNames.h"
-#include "core/RunState.h"
+#include "core/Params.h"
+#include "engine/RunContext.h"
 
 #include <QString>
 #include <QVariant>
 #include <array>
 
-class TListView;
-
 // One dispatched row. A handler that places `index` itself sets `moved`;
 // otherwise the dispatcher goes on with the next row.
 struct CommandCall {
-    TListView* list;
+    TRunContext& ctx;
+    TMacroDocument* list;  // the list the row belongs to
     int& index;
     TActiveOrder& activeOrder;
     QString keyword;
     QString params;  // as stored: handlers resolve variable references themselves
     bool moved = false;
+
+    // The value a field stands for: a declared variable's value, else the field itself.
+    QString Value(const QString& field) const;
+    // "Numerique", "Alpha", "Objet" or "No_Type".
+    QString Kind(const QString& name) const;
+    void Write(const QString& name, const QString& value) const;
 };
-using CommandHandler = void (*)(CommandCall&);
+using CommandHandler = CommandResult (*)(CommandCall&);
 
 struct HandlerEntry {
     Command command;
@@ -30,63 +37,69 @@ struct HandlerEntry {
 using CommandTable = std::array<CommandHandler, kCommandSlots>;
 extern const CommandTable kCommandHandlers;
 
+// Runs one command's handler on its own, outside the run loop (the options'
+// speed tests): its row alone in a document of its own.
+CommandResult RunCommand(TRunContext& ctx, const QString& keyword, const QString& params);
+
 // After a condition row (Examine, Boolean ScriptEval): true runs the next
 // row and skips the one after once, together with the rows of the conditions
 // chained there (rows with chainKeyword); false runs the row after next.
 void BranchOnCondition(CommandCall& call, bool condition, const QString& chainKeyword);
 
-// True while a handler called by the dispatcher is running.
-bool InsideCommandHandler();
-
 // ---- Flow commands (engine/Flow.cpp, engine/CmdFlow.cpp) ----
 // The last "Label" row whose parameter string is the first field of name; -1 when none.
-int FindLabelRow(TListView* list, const QString& name);
-int ExecProcedure(TListView* list, int row, const QString& params, TActiveOrder& activeOrder);
-bool ExecExamine(const QString& params);
-// True when the user cancelled the question ("Annuler"): the list being run ends.
-bool ExecQuestion(const QString& params);
-void ExecCalcul(const QString& params);
-void ExecCalculEvolue(const QString& params);
+int FindLabelRow(const TMacroDocument& list, const QString& name);
+CommandResult ExecProcedure(CommandCall& c);
+// The condition of an "Examine" row; an operand that is no number fails.
+CommandResult ExecExamine(CommandCall& c, bool& holds);
+// The condition alone, for the checker's services: false when it cannot be told.
+bool ExamineHolds(TRunContext& ctx, const QString& params);
+// *cancelled is true when the user cancelled the question ("Annuler").
+CommandResult ExecQuestion(CommandCall& c, bool& cancelled);
+CommandResult ExecCalcul(CommandCall& c);
+CommandResult ExecCalculEvolue(CommandCall& c);
+CommandResult ExecPause(CommandCall& c);
 
 // ---- Mouse and keyboard (engine/CmdMouse.cpp, engine/CmdKeyboard.cpp) ----
-void ExecMoveMouse(const QString& params);
-void ExecClick(const QString& params);
-void ExecType(const QString& params);
-void ExecMousePath(const QString& params);
-void ExecTypeSpecial(const QString& params);
+CommandResult ExecMoveMouse(CommandCall& c);
+CommandResult ExecClick(CommandCall& c);
+CommandResult ExecType(CommandCall& c);
+CommandResult ExecMousePath(CommandCall& c);
+CommandResult ExecTypeSpecial(CommandCall& c);
 
 // ---- Files, clipboard files and fields (engine/CmdFiles.cpp, engine/CmdFields.cpp) ----
-void ExecRead(const QString& params);
-void ExecWrite(const QString& params);
-void ExecFields(const QString& params);
+CommandResult ExecRead(CommandCall& c);
+CommandResult ExecWrite(CommandCall& c);
+CommandResult ExecFields(CommandCall& c);
 void CloseRunFiles();  // closes the text files "Lire" left open and empties their table (engine/ListFile.cpp)
 
 // ---- Window manipulation and tools (engine/CmdManipulation.cpp, engine/CmdFileTools.cpp, engine/CmdSystemTools.cpp) ----
-void ExecManipulation(const QString& params);
-void ExecFileTool(const QString& params);
-void ExecFolderTool(const QString& params);
-void ExecScreenTool(const QString& params);
-void ExecDisplayTool(const QString& params);
-void ExecPowerTool(const QString& params);
+CommandResult ExecManipulation(CommandCall& c);
+CommandResult ExecFileTool(CommandCall& c);
+CommandResult ExecFolderTool(CommandCall& c);
+CommandResult ExecScreenTool(CommandCall& c);
+CommandResult ExecDisplayTool(CommandCall& c);
+CommandResult ExecPowerTool(CommandCall& c);
 
 // ---- "Execute" and sub-macros (engine/CmdExecute.cpp, engine/SubMacro.cpp) ----
-void ExecExecute(const QString& params);
+CommandResult ExecExecute(CommandCall& c);
 constexpr int kMaxSubMacroLevel = 14;
-// Runs a ".mcr" file inside the current run, checked, in a hidden list of its own.
-void RunSubMacro(const QString& fileName);
+// Runs a ".mcr" file inside the current run, checked, in a document of its own.
+CommandResult RunSubMacro(CommandCall& c, const QString& fileName);
 
 // ---- "Fonction" (engine/CmdFonction*.cpp) ----
-void ExecFonction(const QString& params);
+CommandResult ExecFonction(CommandCall& c);
 
 // ---- Windows (engine/CmdObject.cpp) ----
-// "Objet": finds the window that row of list describes and writes its handle into the rows.
-void ExecuteObjectCommand(TListView* list, int row);
+// "Objet": finds the window the row describes and writes its handle into the rows.
+CommandResult ExecObject(CommandCall& c);
 
-// ---- Image search (engine/Unit31.cpp) ----
-// The end of a run forgets the reference pictures it read.
-void ReleaseImageSearchCache();
+// ---- Image search (engine/ImageFind.cpp) ----
+CommandResult ExecFindGraphic(CommandCall& c);
 
-// ---- Execution contexts (engine/ContextOfExecute.cpp) ----
-// Takes up ContextToResume in the run that is starting; a context that cannot
-// be taken up ends the run before its first row.
-void LoadExecutionContextForRun();
+// ---- Scripts (engine/ScriptControl.cpp) ----
+// A Boolean makes the row a condition; any other value goes into the result variable.
+CommandResult ExecScriptEval(CommandCall& c);
+
+// ---- Plug-in commands (engine/PluginCommands.cpp) ----
+CommandResult ExecPlugin(CommandCall& c);
