@@ -4,6 +4,7 @@
 #include "platform/VirtualKeys.h"
 
 #include <QKeySequence>
+#include <QTimer>
 
 using namespace platform;
 
@@ -46,7 +47,11 @@ uint8_t virtualKey(int key, bool keypad) {
 
 }  // namespace
 
-THotKeyManager::THotKeyManager(QObject* owner) : QObject(owner) { HotKeyManager1 = this; }
+THotKeyManager::THotKeyManager(QObject* owner) : QObject(owner), retry_(new QTimer(this)) {
+    HotKeyManager1 = this;
+    retry_->setInterval(500);
+    connect(retry_, &QTimer::timeout, this, &THotKeyManager::retryWaiting);
+}
 
 THotKeyManager::~THotKeyManager() {
     ClearGlobalHotKeys();
@@ -78,7 +83,18 @@ quint16 THotKeyManager::add(quint32 hotKey, bool orWatch) {
     return lastIndex_;
 }
 
+void THotKeyManager::AddGlobalHotKeyWhenFree(quint32 hotKey) {
+    waiting_ << hotKey;
+    retry_->start();
+}
+
+void THotKeyManager::retryWaiting() {
+    waiting_.removeIf([this](quint32 hotKey) { return Registered(hotKey) || AddGlobalHotKey(hotKey); });
+    if (waiting_.isEmpty()) retry_->stop();
+}
+
 bool THotKeyManager::RemoveGlobalHotKey(quint32 hotKey) {
+    if (waiting_.removeOne(hotKey)) return true;
     for (qsizetype i = 0; i < list_.size(); ++i) {
         if (list_[i].hotKey != hotKey) continue;
         const bool done = desktop().UnregisterHotKey(list_[i].index);
@@ -89,6 +105,7 @@ bool THotKeyManager::RemoveGlobalHotKey(quint32 hotKey) {
 }
 
 void THotKeyManager::ClearGlobalHotKeys() {
+    waiting_.clear();
     while (!list_.isEmpty()) desktop().UnregisterHotKey(list_.takeLast().index);
 }
 

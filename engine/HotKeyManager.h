@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class QTimer;
 
 // Shift, Ctrl, Alt, Win as parts of a hotkey value.
 enum HotKeyPart : quint32 { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scWin = 0x10000 };
@@ -43,10 +44,13 @@ public:
     // The same, and when another program holds the combination its presses
     // are heard all the same, that program still getting them.
     quint16 AddOrWatchGlobalHotKey(quint32 hotKey);
-    // Unregisters the first registration of that value (Win included); false
-    // when there is none or the desktop refused.
+    // Registers a hotkey another program holds as soon as that program lets
+    // it go: tried again every half second until then.
+    void AddGlobalHotKeyWhenFree(quint32 hotKey);
+    // Unregisters the first registration of that value (Win included), or
+    // stops waiting for it; false when there is none or the desktop refused.
     bool RemoveGlobalHotKey(quint32 hotKey);
-    // Unregisters all, the last first.
+    // Unregisters all, the last first, and waits for none.
     void ClearGlobalHotKeys();
     bool Registered(quint32 hotKey) const;
     // True the first time a registration of that hotkey is refused: the
@@ -70,6 +74,7 @@ signals:
 
 private:
     quint16 add(quint32 hotKey, bool orWatch);
+    void retryWaiting();
     struct Registration {
         quint32 hotKey;
         quint16 index;
@@ -77,6 +82,8 @@ private:
     QVector<Registration> list_;
     QVector<THotKeyListener*> listeners_;
     QSet<quint32> refused_;
+    QVector<quint32> waiting_;  // for AddGlobalHotKeyWhenFree
+    QTimer* retry_;
     quint16 lastIndex_ = 0;
 };
 
@@ -99,7 +106,8 @@ void HotKeyManager1HotKeyPressed(quint32 hotKey, quint16 index);
 // A hotkey of the options ([Control] PauseExecute, StopExecute), by its
 // shortcut text. False when it could not be registered: a program not ours
 // holds it (said once, on the standard error and in a box once the editor
-// shows). Another program of ours that holds it passes its presses on: true then.
+// shows). Another program of ours that holds it passes its presses on: true
+// then, and this one takes the key when that one lets it go.
 bool AddSettingsHotKey(const QString& shortcut);
 // The boxes of the refusals not yet shown, once the main window shows.
 void TellRefusedHotKeys();

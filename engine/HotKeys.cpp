@@ -63,21 +63,21 @@ QVector<platform::HWND> otherProgramsOfOurs() {
     return found;
 }
 
-// Without a run of its own, this program passes the key to our other
-// programs, one message to each.
+// The program that holds the key passes it to our other programs, one
+// message to each, before it acts itself: each acts on its own run.
 void passOn(platform::OrvanelMessage message) {
     for (const platform::HWND w : otherProgramsOfOurs()) platform::desktop().PostClientMessage(w, message, 0, 0);
 }
 
 // A key passed by another program of ours is not passed on again.
 void pauseKey(bool passed) {
+    if (!passed) passOn(platform::WM_PAUSEKEY);
     if (ownRun()) pauseQuestion();
-    else if (!passed) passOn(platform::WM_PAUSEKEY);
 }
 
 void stopKey(bool passed) {
+    if (!passed) passOn(platform::WM_STOPKEY);
     if (ownRun()) stopRun();
-    else if (!passed) passOn(platform::WM_STOPKEY);
 }
 
 QString takenText(const QString& shortcut) {
@@ -138,7 +138,10 @@ bool AddSettingsHotKey(const QString& shortcut) {
     // Pause and stop may share a combination: both questions then come.
     if (!hotKey || !HotKeyManager1 || HotKeyManager1->Registered(hotKey) || HotKeyManager1->AddGlobalHotKey(hotKey))
         return true;
-    if (!otherProgramsOfOurs().isEmpty()) return true;  // one of them holds the key and passes it on
+    if (!otherProgramsOfOurs().isEmpty()) {  // one of them holds the key and passes it on while it lives
+        HotKeyManager1->AddGlobalHotKeyWhenFree(hotKey);
+        return true;
+    }
     if (HotKeyManager1->FirstRefusal(hotKey)) {
         const QString text = takenText(shortcut);
         ReportUnattended(text);

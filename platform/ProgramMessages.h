@@ -8,8 +8,9 @@ namespace platform {
 
 // The main program itself, editor or run of a macro from the command line
 // (the class of its windows). The first of our programs to start holds the
-// pause and stop keys; when it has no run going on, it passes their presses
-// to the others, one message to each, and those that run a macro act on them.
+// pause and stop keys, and one of the others takes them when it ends; the
+// holder passes their presses to the others, one message to each, and each
+// that runs a macro acts on them.
 inline const QString kOrvanelClass = QStringLiteral("Orvanel");
 enum OrvanelMessage : uint32_t {
     WM_PAUSEKEY = 3031,  // the pause key was pressed

@@ -77,6 +77,23 @@ bool freeFor(platform::Platform& other, unsigned modifiers, uint8_t vk) {
     return free;
 }
 
+// "orvanel" without a macro: the editor, in a program folder of its own.
+class Editor {
+public:
+    Editor() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANEL_HOME", home.path());
+        process.setProcessEnvironment(env);
+        process.start(ORVANEL_PROGRAM, {});
+    }
+    ~Editor() {
+        if (process.state() != QProcess::NotRunning) process.kill();
+        process.waitForFinished(5000);
+    }
+    QTemporaryDir home;
+    QProcess process;
+};
+
 class HotKeysDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,6 +103,16 @@ protected:
     }
     void TearDown() override {
         if (x11) setNumLock(*x11, false);
+    }
+    bool altF2Held() { return !freeFor(*x11, platform::MOD_ALT, platform::VK_F1 + 1); }
+    platform::HWND editorWindow() { return x11->FindWindow(platform::kOrvanelClass, "Nouvelle macro - Orvanel"); }
+    // A run that moves the pointer, then pauses 40 s: under way once the pointer is there.
+    std::unique_ptr<Program> longRun() {
+        x11->SetCursorPos(0, 0);
+        auto program = std::make_unique<Program>(QStringList{"Variable\tA;1;Numerique;", "Move Mouse\t333;222;Direct;",
+                                                             "Pause\t00:00:40", "Variable\tB;2;Numerique;"});
+        if (!waitFor([&] { return x11->GetCursorPos() == platform::POINT{333, 222}; }, 10000)) return nullptr;
+        return program;
     }
     std::unique_ptr<platform::Platform> x11;
 };
@@ -127,18 +154,13 @@ TEST_F(HotKeysDesktop, AStopHotKeyAnotherClientHoldsIsSaidOnce) {
 // starts them) gets their presses from it: the pause question shows in the
 // run, the stop ends it at once, and the idle editor asks nothing.
 TEST_F(HotKeysDesktop, TheEditorPassesTheKeysToARunBesideIt) {
-    QTemporaryDir editorHome;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ORVANEL_HOME", editorHome.path());
-    QProcess editor;
-    editor.setProcessEnvironment(env);
-    editor.start(ORVANEL_PROGRAM, {});
-    ASSERT_TRUE(waitFor([&] { return x11->FindWindow(platform::kOrvanelClass, "Nouvelle macro - Orvanel") != 0; }, 20000));
-    ASSERT_TRUE(waitFor([&] { return !freeFor(*x11, platform::MOD_ALT, platform::VK_F1 + 1); })) << "the editor holds Alt+F2";
-    x11->SetCursorPos(0, 0);
-    Program program({"Variable\tA;1;Numerique;", "Move Mouse\t333;222;Direct;", "Pause\t00:00:40",
-                     "Variable\tB;2;Numerique;"});
-    ASSERT_TRUE(waitFor([&] { return x11->GetCursorPos() == platform::POINT{333, 222}; }, 10000));
+    Editor started;
+    QProcess& editor = started.process;
+    ASSERT_TRUE(waitFor([&] { return editorWindow() != 0; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return altF2Held(); })) << "the editor holds Alt+F2";
+    const std::unique_ptr<Program> beside = longRun();
+    ASSERT_TRUE(beside);
+    Program& program = *beside;
     QThread::msleep(500);  // the next row, the pause, has begun: its countdown names the program
     // The windows a program shows (a run shows none of its own but its questions).
     auto shownBy = [&](const QProcess& p) {
@@ -167,6 +189,37 @@ TEST_F(HotKeysDesktop, TheEditorPassesTheKeysToARunBesideIt) {
     EXPECT_EQ(editor.state(), QProcess::Running);
     editor.terminate();
     EXPECT_TRUE(editor.waitForFinished(5000));
+}
+
+// The program of ours that held the keys ends, the editor closed or an
+// earlier run from the command line at its end: the run still going takes
+// them, and the stop key ends it.
+TEST_F(HotKeysDesktop, ARunTakesTheKeysWhenTheProgramHoldingThemEnds) {
+    for (bool editorHolds : {true, false}) {
+        SCOPED_TRACE(editorHolds ? "the editor closed" : "the earlier run ended");
+        std::unique_ptr<Editor> editor;
+        std::unique_ptr<Program> earlier;
+        if (editorHolds) {
+            editor = std::make_unique<Editor>();
+            ASSERT_TRUE(waitFor([&] { return editorWindow() != 0; }, 20000));
+        } else {
+            earlier = std::make_unique<Program>(QStringList{"Pause\t00:00:04"});
+        }
+        QProcess& holder = editorHolds ? editor->process : earlier->process;
+        ASSERT_TRUE(waitFor([&] { return altF2Held(); }, 10000));
+        const std::unique_ptr<Program> going = longRun();
+        ASSERT_TRUE(going);
+        ASSERT_EQ(holder.state(), QProcess::Running) << "the run started beside the holder";
+        if (editorHolds) EXPECT_TRUE(x11->PostMessage(editorWindow(), platform::WM_CLOSE));
+        EXPECT_TRUE(holder.waitForFinished(10000));
+        EXPECT_EQ(holder.exitCode(), 0);
+        ASSERT_TRUE(waitFor([&] { return altF2Held(); })) << "the run took Alt+F2";
+        ASSERT_TRUE(run("xdotool", {"key", "alt+F2"}));
+        EXPECT_EQ(going->status(5000), 1) << going->errors.toStdString();
+        EXPECT_TRUE(going->errors.contains("Orvanel : arrêt demandé par le raccourci Alt+F2.")) << going->errors.toStdString();
+        EXPECT_FALSE(going->errors.contains("déjà pris")) << going->errors.toStdString();
+        EXPECT_FALSE(going->report().contains("B;2;Numerique;"));
+    }
 }
 
 TEST_F(HotKeysDesktop, SamplePluginRunsAndAnIncompleteOneIsRefused) {

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -141,11 +142,24 @@ TEST_F(HotKeyTest, AKeyAnotherProgramHoldsIsSaidOnce) {
     EXPECT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(Form19->HotKey1->toolTip().isEmpty());
 
-    // Free again: registered, and the field says nothing more.
+    // Free again: registered, and the field says nothing more. The pause key
+    // the program of ours held is taken as soon as that program lets it go.
     fake().heldElsewhere.clear();
     Services().AddGlobalHotKey(settings().StopHotKey);
     EXPECT_TRUE(HotKeyManager1->Registered(scAlt | VK_F2));
     EXPECT_TRUE(Form19->HotKey2->toolTip().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return HotKeyManager1->Registered(scAlt | quint32(VK_F1)); }));
+    EXPECT_TRUE(fake().PressHotKey(MOD_ALT, VK_F1));
+
+    // Released while it waits for it (its field edited): not taken.
+    Services().RemoveGlobalHotKey(settings().PauseHotKey);
+    fake().heldElsewhere << FakePlatform::HotKey{MOD_ALT, VK_F1};
+    Services().AddGlobalHotKey(settings().PauseHotKey);
+    Services().RemoveGlobalHotKey(settings().PauseHotKey);
+    fake().heldElsewhere.clear();
+    QTest::qWait(1200);
+    EXPECT_FALSE(HotKeyManager1->Registered(scAlt | quint32(VK_F1)));
+    EXPECT_EQ(messages.shown.size(), 1);
 }
 
 TEST_F(HotKeyTest, WinHotKeysComeBackWithTheirValueAndAreRemovedWhole) {
@@ -210,10 +224,10 @@ TEST_F(HotKeyTest, PauseQuestionHoldsTheRunThenGivesItsStateBack) {
     EXPECT_EQ(after, 1);
 }
 
-// Without a run of its own the program asks nothing: it passes the keys to
-// our other programs, one message to each, and acts on those passed to it
-// only while it runs a macro.
-TEST_F(HotKeyTest, KeysWhileIdleGoToTheOtherProgramsOfOurs) {
+// The program that holds the keys passes them to our other programs, one
+// message to each; without a run of its own it asks nothing. A program acts
+// on the keys passed to it only while it runs a macro.
+TEST_F(HotKeyTest, KeysGoToTheOtherProgramsOfOurs) {
     const QString idle = form->windowTitle();
     fake().windows << FakeWindow{0x501, kOrvanelClass, "essai.mcr", {}, 0, 4242}
                    << FakeWindow{0x502, kOrvanelClass, "Titre", {}, 0, 4242}
@@ -241,6 +255,23 @@ TEST_F(HotKeyTest, KeysWhileIdleGoToTheOtherProgramsOfOurs) {
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, "Souhaitez-vous réellement stopper l'exécution?");
     EXPECT_EQ(var("A"), "?");
+    EXPECT_TRUE(fake().calls.filter("PostClientMessage").isEmpty());
+
+    // With a run of its own it asks, the others having their message already.
+    for (const auto& [vk, message] : {std::pair<uint8_t, unsigned>{VK_F1, WM_PAUSEKEY}, {VK_F2, WM_STOPKEY}}) {
+        messages.shown.clear();
+        QStringList passedBeforeTheQuestion;
+        testServices().onMessage = [&](const MessageRequest& r) {
+            messages.shown << r;
+            passedBeforeTheQuestion = fake().calls.filter("PostClientMessage");
+            return int(mrYes);
+        };
+        fake().calls.clear();
+        runWith({{"Pause", "00:00:01"}}, MOD_ALT, vk);
+        EXPECT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(passedBeforeTheQuestion, QStringList({QStringLiteral("PostClientMessage 0x501 %1 0 0").arg(message),
+                                                        QStringLiteral("PostClientMessage 0x503 %1 0 0").arg(message)}));
+    }
 }
 
 TEST_F(HotKeyTest, LockKeysAndPrintScreenGoToTheListeners) {
