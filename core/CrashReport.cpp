@@ -1,6 +1,8 @@
 #include "core/CrashReport.h"
 
 #include "core/FatalSignal.h"
+#include "core/MacroDocument.h"
+#include "core/MacroFile.h"
 #include "core/MapFile.h"
 #include "core/Settings.h"
 #include "core/Unit1.h"
@@ -126,9 +128,8 @@ void InstallCrashHandler(TForm1* form) {
     new MapHolder(form);
     std::set_terminate(onTerminate);
     // The open macro, as a fatal signal's report names it.
-    SetCrashMacroPath(form->StatusPanel[0]->text());
-    QObject::connect(qApp, &QCoreApplication::applicationNameChanged, form,
-                     [form] { SetCrashMacroPath(form->StatusPanel[0]->text()); });
+    SetCrashMacroPath(ShownMacroPath(*form->Macro));
+    QObject::connect(form->Macro, &TMacroDocument::pathChanged, form, [form] { SetCrashMacroPath(ShownMacroPath(*form->Macro)); });
 }
 
 bool OrvanelApplication::notify(QObject* receiver, QEvent* event) {

@@ -149,7 +149,7 @@ QVector<MacroCommand> FoldedRows(const TMacroDocument& doc) {
 
 bool TForm1::LoadInclusions() {
     ListView1->setUpdatesEnabled(false);
-    const bool ok = ::LoadInclusions(*Macro, StatusPanel[0]->text());
+    const bool ok = ::LoadInclusions(*Macro, Macro->path());
     ListView1->setUpdatesEnabled(true);
     UpdateLinePanel();
     return ok;

@@ -34,6 +34,12 @@ bool TMacroDocument::setHeaderData(int section, Qt::Orientation o, const QVarian
 
 void TMacroDocument::touched() { kindsValid_ = false; }
 
+void TMacroDocument::setPath(const QString& path) {
+    if (path == path_) return;
+    path_ = path;
+    emit pathChanged(path_);
+}
+
 void TMacroDocument::setRow(int row, const MacroCommand& c) {
     if (rows_[row] == c) return;
     rows_[row] = c;

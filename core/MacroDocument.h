@@ -103,13 +103,21 @@ public:
     // The inclusions expanded in this document; not empty exactly while expanded.
     TTabOfInclude Includes;
 
+    // ---- Its file ----
+    // The file the rows were read from or last saved to, absolute; empty for a new macro.
+    const QString& path() const { return path_; }
+    bool hasFile() const { return !path_.isEmpty(); }
+    void setPath(const QString& path);
+
 signals:
     void deletion(int row, const MacroCommand& c);
+    void pathChanged(const QString& path);
 
 private:
     void touched();
 
     QVector<MacroCommand> rows_;
+    QString path_;
     QStringList headers_ = {QStringLiteral("Commande"), QStringLiteral("Paramètres")};
     mutable QHash<QString, QString> kinds_;
     mutable QChar kindsSeparator_;

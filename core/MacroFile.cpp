@@ -71,6 +71,10 @@ void TForm1::buildFilesUi() {
     buildWatchListUi(*this);
 }
 
+QString ShownMacroPath(const TMacroDocument& doc) {
+    return doc.hasFile() ? doc.path() : QStringLiteral("Nouvelle macro");
+}
+
 namespace macrofile {
 
 void refreshStatusBar(TForm1& form) {
@@ -83,7 +87,7 @@ void refreshStatusBar(TForm1& form) {
 void nameMacro(TForm1& form, const QString& fileName) {
     const QFileInfo info(fileName);
     platform::RemoveStrayTemporaryFiles(info.absolutePath());
-    form.StatusPanel[0]->setText(info.absoluteFilePath());
+    form.Macro->setPath(info.absoluteFilePath());
     QApplication::setApplicationName(info.fileName());
     form.setWindowTitle(form.GetStateCaption());
     form.SaveDialog1->FileName = info.absoluteFilePath();
@@ -309,8 +313,8 @@ void TForm1::Ouvrir1Click() {
 }
 
 bool TForm1::MacroChange() {
-    const QString fileName = StatusPanel[0]->text();
-    if (fileName.isEmpty() || fileName == u"Nouvelle macro") return false;
+    const QString& fileName = Macro->path();
+    if (fileName.isEmpty()) return false;
     // A file deleted meanwhile differs from the list; asking never writes it.
     if (!QFileInfo::exists(fileName)) return true;
     TMacroFileData data;
@@ -354,6 +358,6 @@ bool TForm1::SaveBeforeExit() {
     };
     OpenMacroFile().modified = MacroChange();
     if (OpenMacroFile().modified && ListView1->count() > 0) ask();
-    if (result && ListView1->count() > 0 && StatusPanel[0]->text() == u"Nouvelle macro") ask();
+    if (result && ListView1->count() > 0 && !Macro->hasFile()) ask();
     return result;
 }

@@ -19,6 +19,9 @@ struct TStartMode {
 TStartMode& StartMode();
 
 class TMacroDocument;
+// The document's file as the editor names it: "Nouvelle macro" for a new one.
+QString ShownMacroPath(const TMacroDocument& doc);
+
 // Reads the command rows of a macro file into doc: position < 0 replaces
 // its rows, else inserts there. A protected file asks for its password (not
 // for a run when only its source is protected). Answers the rows read; a

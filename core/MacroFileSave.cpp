@@ -64,7 +64,7 @@ bool TForm1::SaveMacro(TListView* list) {
 
     if (!SaveFile(fileName, out)) return false;  // the old file stays whole
     if (list == ListView1) {
-        StatusPanel[0]->setText(info.absoluteFilePath());
+        Macro->setPath(info.absoluteFilePath());
         QApplication::setApplicationName(info.fileName());
         setWindowTitle(GetStateCaption());
         OpenMacroFile().modified = false;

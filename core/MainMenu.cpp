@@ -278,7 +278,7 @@ void TForm1::ArrangeViews() {
 }
 
 void TForm1::Macro1Click() {
-    const bool hasFile = QFileInfo(StatusPanel[0]->text()).isFile();
+    const bool hasFile = QFileInfo(Macro->path()).isFile();
     if (Crypter1) Crypter1->setEnabled(hasFile);
     if (auto* exporter = findChild<QAction*>(QStringLiteral("Exporterversexecutable1")))
         exporter->setEnabled(hasFile && programHas(QStringLiteral("DivOV.exe")));
@@ -294,7 +294,7 @@ void TForm1::Edition1Click() {
 
 void TForm1::Outils1Click() {
     valuer2->setChecked(PageControl1->isTabVisible(PageControl1->indexOf(TabSheet4)));
-    Gestionnairedetche1->setEnabled(QFileInfo(StatusPanel[0]->text()).isFile());
+    Gestionnairedetche1->setEnabled(QFileInfo(Macro->path()).isFile());
     Gestionnairedetche1->setVisible(programHas(platform::kLaunchProgram));
 }
 
@@ -327,7 +327,7 @@ void TForm1::Options1Click() {
     QWidget* options = Window(19);
     if (!options) return;
     if (auto* save = options->findChild<QPushButton*>(QStringLiteral("Button6")))
-        save->setEnabled(StatusPanel[0]->text() != u"Nouvelle macro");
+        save->setEnabled(Macro->hasFile());
     showWindow(options);
 }
 

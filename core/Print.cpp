@@ -6,6 +6,7 @@
 #include "core/Description.h"
 #include "core/Dialogs.h"
 #include "core/FileDialog.h"
+#include "core/MacroFile.h"
 #include "core/Rtf.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -173,7 +174,7 @@ void TForm1::Imprimer2Click() {
         if (!Services().ChoosePrinter(printer)) return;
         QStringList rows;
         for (int i = 0; i < ListView2->topLevelItemCount(); ++i) rows << checkRowText(ListView2->topLevelItem(i));
-        PaintCheckList(printer, rows, StatusPanel[0]->text(), QDateTime::currentDateTime());
+        PaintCheckList(printer, rows, ShownMacroPath(*Macro), QDateTime::currentDateTime());
         printed(printer);
     } else if (PageControl1->currentWidget() == TabSheet2 && RichEdit1) {
         printer.setDocName(QStringLiteral("Orvanel rapport d'exécution"));

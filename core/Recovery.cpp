@@ -25,7 +25,7 @@ constexpr int kEveryMs = 60 * 1000;
 TForm1* editor = nullptr;
 QString written;  // the copy on the disk, empty when none
 
-QString macroPath() { return editor ? editor->StatusPanel[0]->text() : QString(); }
+QString macroPath() { return !editor ? QString() : editor->Macro->hasFile() ? editor->Macro->path() : kNewMacro; }
 
 // Changed: a named macro that differs from its file, a new one with rows.
 bool changed() {
@@ -52,7 +52,7 @@ void restore(const QString& macro, const QString& copy) {
     if (!data.load(copy, nullptr)) return;
     if (macro != kNewMacro && QFileInfo::exists(macro)) {
         editor->OpenFileMacro(macro, editor->ListView1, QString(), -1);
-        if (editor->StatusPanel[0]->text() != QFileInfo(macro).absoluteFilePath()) return;  // not opened
+        if (editor->Macro->path() != QFileInfo(macro).absoluteFilePath()) return;  // not opened
     }
     const QString password = data.password();
     if (password != OpenMacroFile().password && Form32->AskPassword(password) != 1) return;

@@ -19,8 +19,7 @@ QString TForm1::GetStateCaption() {
     const bool running = state == 1 || state == 5;
     const QIcon& icon = running && !RunIcon.isNull() ? RunIcon : normalIcon;
     if (QApplication::windowIcon().cacheKey() != icon.cacheKey()) QApplication::setWindowIcon(icon);
-    const QString macro = StatusPanel[0]->text();
-    return (macro == u"Nouvelle macro" ? NewMacroCaption() : QFileInfo(macro).fileName()) + u' ' +
+    return (Macro->hasFile() ? QFileInfo(Macro->path()).fileName() : NewMacroCaption()) + u' ' +
            MessageText(QStringLiteral("Form1"), QStringLiteral("Lng_State%1").arg(state));
 }
 

@@ -200,7 +200,7 @@ void TForm1::Executer1Click() {
     if (row >= 0) Reprendrelexcution1->setEnabled(state.BreakpointWait);
     if (state.ExecState != 0) {
         Sauvegardeducontextedexcution1->setText(MessageText(u"Menu1"_s, u"Exec8"_s));
-        Sauvegardeducontextedexcution1->setEnabled(StatusPanel[0]->text() != QLatin1String("Nouvelle macro"));
+        Sauvegardeducontextedexcution1->setEnabled(Macro->hasFile());
     } else {
         Sauvegardeducontextedexcution1->setText(MessageText(u"Menu1"_s, u"Exec9"_s));
         Sauvegardeducontextedexcution1->setEnabled(true);

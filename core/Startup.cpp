@@ -187,7 +187,7 @@ bool TForm1::InitForm1() {
         } else {
             OpenFileMacro(CommandLineFile, ListView1, kLoadingText, -1);
         }
-        const bool loaded = StatusPanel[0]->text() != u"Nouvelle macro" || ListView1->count() > 0;
+        const bool loaded = Macro->hasFile() || ListView1->count() > 0;
         if (!loaded && !StartMode().editOnOpen)
             return startupError(QStringLiteral("la macro « %1 » n'a pas pu être ouverte.").arg(CommandLineFile));
         QString openMode;

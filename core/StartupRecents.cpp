@@ -35,8 +35,8 @@ QList<int> newestFirst(int n) {
 }  // namespace
 
 void TForm1::GetConfigFileName(QString& name) const {
-    const QString macro = StatusPanel[0]->text();
-    if (macro != u"Nouvelle macro" && !macro.isEmpty()) {
+    const QString macro = Macro->path();
+    if (!macro.isEmpty()) {
         const QFileInfo info(macro);
         const QString own = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ini"));
         if (QFileInfo(own).isFile()) {

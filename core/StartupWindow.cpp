@@ -36,7 +36,6 @@
 #include <QUrl>
 
 namespace {
-const QString kNewMacro = QStringLiteral("Nouvelle macro");
 
 // Windows whose position is kept and which take the XP look: "Form1" to
 // "Form37", the internal-error window and the recorder (at the bottom right
@@ -78,7 +77,7 @@ void TForm1::Nouveau1Click() {
     RowEditing().historyEnabled = true;
 
     if (RichEdit1) RichEdit1->clear();
-    StatusPanel[0]->setText(kNewMacro);
+    Macro->setPath({});
     QApplication::setApplicationName(NewMacroCaption());
     setWindowTitle(GetStateCaption());
     if (SaveDialog1) SaveDialog1->FileName.clear();

@@ -61,7 +61,9 @@ void TForm1::buildStatusBar() {
         StatusPanel[i]->installEventFilter(clicks);
         statusBar()->addWidget(StatusPanel[i], i == 0 ? 1 : 0);
     }
-    StatusPanel[0]->setText(QStringLiteral("Nouvelle macro"));
+    // The first panel follows the document's file.
+    StatusPanel[0]->setText(ShownMacroPath(*Macro));
+    connect(Macro, &TMacroDocument::pathChanged, StatusPanel[0], [this] { StatusPanel[0]->setText(ShownMacroPath(*Macro)); });
     StatusPanel[3]->setText(QStringLiteral("Ligne 0/0"));
     StatusPanel[3]->setToolTip(kLinePanelHint);
     // The language badge: white on navy.

@@ -105,7 +105,7 @@ void TForm32::FormShow() {
     Label2->setVisible(setting);
     if (setting) {
         keptSourceOnly_ = OpenMacroFile().protectSourceOnly;
-        if (Form1.made()) OpenMacroFile().protectSourceOnly = IsCryptedSourceOnly(Form1->StatusPanel[0]->text());
+        if (Form1.made()) OpenMacroFile().protectSourceOnly = IsCryptedSourceOnly(Form1->Macro->path());
         CheckBox1->setChecked(OpenMacroFile().protectSourceOnly);
         Label1->setText(kPasswordLabel);
         firstEntry_.clear();

@@ -2,6 +2,7 @@
 // to 2265, plugins/OrvanelPlugin.h, which the layers cannot include).
 #include "editors/PluginPalette.h"
 
+#include "core/EditorHost.h"
 #include "core/Helpers.h"
 #include "core/History.h"
 #include "core/MacroFile.h"
@@ -92,9 +93,8 @@ void query(const platform::WindowMessage& m) {
     switch (code) {
     case 0: CancelNewOrder = true; return;
     case 1: {
-        const QString shown = Form1->StatusPanel[0]->text();
-        return answer(p, QStringLiteral("Macro filename"),
-                      !OpenMacroFile().aliasExe.isEmpty() ? OpenMacroFile().aliasExe : shown == QLatin1String("Nouvelle macro") ? QString() : shown, 0);
+        const QString& alias = OpenMacroFile().aliasExe;
+        return answer(p, QStringLiteral("Macro filename"), !alias.isEmpty() ? alias : EditedMacroPath(), 0);
     }
     case 2: return answer(p, QStringLiteral("Filename plugin"), p ? p->Name : QString(), 0);
     case 3: return answer(p, QStringLiteral("Filename config"), Form1->GetConfigFileName(), 0);

@@ -1,6 +1,7 @@
 #include "editors/Unit22.h"
 
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
 #include "core/FileDialog.h"
 #include "core/FileSave.h"
 #include "core/Helpers.h"
@@ -461,9 +462,8 @@ void TForm22::loadGraphicFile(const QString& file) {
 }
 
 QString TForm22::New_Image_Name() {
-    const QString macro = Form1->StatusPanel[0]->text();
-    const QString folder = macro == u"Nouvelle macro" || macro.isEmpty() ? platform::programFolder()
-                                                                         : QFileInfo(macro).absolutePath();
+    const QString macro = EditedMacroPath();
+    const QString folder = macro.isEmpty() ? platform::programFolder() : QFileInfo(macro).absolutePath();
     for (int n = 1; n <= 99999; ++n) {
         const QString name = QDir(folder).filePath(u"image%1.bmp"_s.arg(n));
         if (!QFileInfo::exists(name)) return name;

@@ -28,8 +28,6 @@
 
 using namespace platform;
 
-bool RecorderAvailable = false;
-
 namespace {
 
 constexpr int kIndicatorFirst = 176, kIndicatorLast = 290;
@@ -63,8 +61,8 @@ QString TForm28::RecordingFile() { return programFile(QStringLiteral("temp.sqc")
 
 TForm28::TForm28(QWidget* parent) : TForm(28, QStringLiteral("Capture séquence"), parent) {
     recorder::TEventWatch::Instance().Recording = &Recorder;
-    RecorderAvailable = desktop().CanWatchDesktopEvents();
-    if (Form1.made() && Form1->Enregistrerunesequence1) Form1->Enregistrerunesequence1->setEnabled(RecorderAvailable);
+    Available = desktop().CanWatchDesktopEvents();
+    if (Form1.made() && Form1->Enregistrerunesequence1) Form1->Enregistrerunesequence1->setEnabled(Available);
     setFixedSize(430, 250);
 
     auto named = [this]<typename W>(W* w, const char* name, const QRect& place) {
@@ -264,7 +262,7 @@ bool TForm28::eventFilter(QObject* watched, QEvent* e) {
 
 void ShowRecorderWindow() {
     TForm28* recorder = Form28;  // made on first use, which says whether recording is possible
-    if (!RecorderAvailable) return;
+    if (!recorder->Available) return;
     recorder->show();
     recorder->raise();
     recorder->activateWindow();

@@ -51,6 +51,7 @@ public:
     // Events are being written (not paused).
     bool Recording() const { return Recorder.IsOpen(); }
     bool Paused = false;
+    bool Available = false;  // the recorder can record: the desktop reports its input events
     recorder::TSequenceRecorder Recorder;
     // "temp.sqc" in the program folder.
     static QString RecordingFile();
@@ -65,8 +66,6 @@ private:
 };
 
 constexpr WindowRef<TForm28> Form28{28};
-// The recorder can record: the desktop reports its input events.
-extern bool RecorderAvailable;
 // Makes the recorder window when first needed and shows it when the recorder can record.
 void ShowRecorderWindow();
 // Watches the desktop's events exactly while the recorder records or the

@@ -20,8 +20,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TTabImgMoveMouse TabImgMoveMouse;
-
 using namespace Qt::StringLiterals;
 
 // ---- The snapshot store ----
@@ -256,7 +254,7 @@ void TForm5::LoadDefaults() {
         box->setEnabled(true);
         box->setEditText(u"0"_s);
     }
-    SnapshotName = NewImageRefName(TabImgMoveMouse, namesInRows());
+    SnapshotName = NewImageRefName(Snapshots, namesInRows());
 }
 
 void TForm5::LoadFields(const QString& params) {
@@ -265,7 +263,7 @@ void TForm5::LoadFields(const QString& params) {
     ComboBox1->setEnabled(true);
     ComboBox2->setEnabled(true);
     SnapshotName = SplitFields(params, ParamSeparator())[4];
-    const QImage* stored = FindImageRef(TabImgMoveMouse, SnapshotName);
+    const QImage* stored = FindImageRef(Snapshots, SnapshotName);
     setPreview(stored ? *stored : QImage());
 }
 
@@ -285,9 +283,9 @@ QString TForm5::BuildParams() const {
 void TForm5::AfterCommit() {
     if (Preview.isNull() || SnapshotName.isEmpty()) return;
     if (Modifying())
-        ReplaceImageRef(TabImgMoveMouse, SnapshotName, Preview);
+        ReplaceImageRef(Snapshots, SnapshotName, Preview);
     else
-        AddImageRef(TabImgMoveMouse, SnapshotName, Preview);
+        AddImageRef(Snapshots, SnapshotName, Preview);
 }
 
 void TForm5::FormClose() {

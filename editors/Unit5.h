@@ -19,8 +19,6 @@ struct TImgMoveMouse {
     QImage Bitmap;  // 105 by 105 pixels
 };
 using TTabImgMoveMouse = QVector<TImgMoveMouse>;
-// The store of the program; emptied when a macro is opened or created.
-extern TTabImgMoveMouse TabImgMoveMouse;
 
 constexpr int kSnapshotSize = 105;
 
@@ -60,6 +58,7 @@ public:
     QPushButton* Button3 = nullptr;
     QImage Preview;            // the picture the preview holds (null: none)
     QString SnapshotName;      // the name the row gets with the preview
+    TTabImgMoveMouse Snapshots;  // the pictures taken; emptied when a macro is opened or created
     bool Capture = true;       // true while the dialog does not follow the mouse
 
 protected:

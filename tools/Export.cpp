@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/FileDialog.h"
+#include "core/MacroFile.h"
 #include "core/MacroList.h"
 #include "core/Params.h"
 #include "core/Settings.h"
@@ -174,7 +175,7 @@ bool RewriteExportPaths(const QString& preparedMacro) {
 
 void Exporterversexecutable1Click() {
     if (!Form1.made()) return;
-    const QString macro = Form1->StatusPanel[0]->text();
+    const QString macro = ShownMacroPath(*Form1->Macro);
     if (!QFileInfo(macro).isFile()) {
         notFound(macro);
         return;

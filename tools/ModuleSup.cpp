@@ -6,6 +6,7 @@
 #include "core/Description.h"
 #include "core/Dialogs.h"
 #include "core/Form.h"
+#include "core/MacroDocument.h"
 #include "core/MacroList.h"
 #include "core/MessageTexts.h"
 #include "core/Settings.h"
@@ -390,7 +391,7 @@ void LoadLanguageFile(const QString& name) {
     for (const QString& key : ini.ReadSection(u"Debug"_s))
         SetMessageText(u"Debug"_s, key, ini.ReadString(u"Debug"_s, key, QString()));
     Form1->UpdateStatusPanels();
-    if (Form1->StatusPanel[0]->text() == u"Nouvelle macro") QApplication::setApplicationName(NewMacroCaption());
+    if (!Form1->Macro->hasFile()) QApplication::setApplicationName(NewMacroCaption());
     Form1->setWindowTitle(Form1->GetStateCaption());
 }
 

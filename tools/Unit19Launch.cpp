@@ -2,6 +2,7 @@
 // macro, kept in memory until "Valider" writes "Launch.dat" and tells the
 // scheduler, and the scheduler's start with the session.
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
 #include "core/Unit1.h"
 #include "engine/HotKeyManager.h"
 #include "platform/Platform.h"
@@ -16,7 +17,7 @@
 using namespace platform;
 
 namespace {
-QString macroPath() { return Form1.made() ? Form1->StatusPanel[0]->text() : QString(); }
+QString macroPath() { return EditedMacroPath(); }
 
 // The scheduler beside the program.
 QString schedulerProgram() { return QCoreApplication::applicationDirPath() + u'/' + kLaunchProgram; }

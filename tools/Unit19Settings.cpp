@@ -2,6 +2,7 @@
 // its key, shows the store each time it is loaded, and "Valider" writes the
 // controls back, saves and reloads.
 #include "core/BuildInfo.h"
+#include "core/EditorHost.h"
 #include "core/MessageTexts.h"
 #include "core/CommandNames.h"
 #include "core/Dialogs.h"
@@ -22,7 +23,6 @@
 using platform::IniFile;
 
 namespace {
-const QString kNewMacro = QStringLiteral("Nouvelle macro");
 
 // A date "dd/mm/yy"; two-digit years fall within fifty years of today.
 QDate shortDate(const QString& text) {
@@ -32,7 +32,7 @@ QDate shortDate(const QString& text) {
 }
 
 
-bool hasMacroFile() { return Form1.made() && Form1->StatusPanel[0]->text() != kNewMacro; }
+bool hasMacroFile() { return !EditedMacroPath().isEmpty(); }
 }  // namespace
 
 QString ComboValue(const QComboBox* combo) {
@@ -155,7 +155,7 @@ void TForm19::Button2Click() { close(); }
 // existing one keeps them.
 void TForm19::Button6Click() {
     if (!hasMacroFile()) return;
-    const QFileInfo macro(Form1->StatusPanel[0]->text());
+    const QFileInfo macro(EditedMacroPath());
     const QString target = macro.dir().filePath(macro.completeBaseName() + QStringLiteral(".ini"));
     QVector<std::pair<QString, int>> colours;
     {

@@ -20,8 +20,6 @@
 #include <QSet>
 #include <QTreeWidget>
 
-unsigned char ExportWizardResult = 0;
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -113,8 +111,8 @@ bool TForm33::CollectExportFiles(TListView* list) {
     }
     for (const QString& f : std::as_const(files)) AddExportFile(f, 0, read.contains(f));
     Services().ShowModal(*this);
-    if (EndRequested()) ExportWizardResult = 3;  // the program is ending: nothing is exported
-    return ExportWizardResult != 3;
+    if (EndRequested()) Result = 3;  // the program is ending: nothing is exported
+    return Result != 3;
 }
 
 bool TForm33::IsExportFileSelected(const QString& path) const {
@@ -134,12 +132,12 @@ void TForm33::Button2Click() {
 }
 
 void TForm33::Button3Click() {
-    ExportWizardResult = 2;
+    Result = 2;
     close();
 }
 
 void TForm33::Button4Click() {
-    ExportWizardResult = 3;
+    Result = 3;
     close();
 }
 

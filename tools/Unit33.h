@@ -10,9 +10,6 @@ class QTreeWidget;
 class TFileDialog;
 class TListView;
 
-// The wizard's outcome: 2 after "Valider", 3 after "Annuler"; kept otherwise.
-extern unsigned char ExportWizardResult;
-
 class TForm33 : public TForm {
     Q_OBJECT
 public:
@@ -31,6 +28,9 @@ public:
     void Button2Click();  // "Ajouter"
     void Button3Click();  // "Valider"
     void Button4Click();  // "Annuler"
+
+    // The wizard's outcome: 2 after "Valider", 3 after "Annuler"; kept otherwise.
+    unsigned char Result = 0;
 
     QLabel* Image1 = nullptr;
     QTreeWidget* ListView1 = nullptr;  // column "Fichier", check boxes; indent in Qt::UserRole

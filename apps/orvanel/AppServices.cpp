@@ -1,5 +1,6 @@
 #include "apps/orvanel/AppServices.h"
 
+#include "core/MacroFile.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/FileDialog.h"
@@ -68,7 +69,9 @@ bool AppServices::EditRow(const QString& keyword) {
 
 void AppServices::OpenAddDialog(const QString& keyword) { OpenDialogForAdding(keyword); }
 
-void AppServices::ClearImageRefs() { ::ClearImageRefs(TabImgMoveMouse); }
+void AppServices::ClearImageRefs() {
+    if (TForm5* dialog = Form5.made()) ::ClearImageRefs(dialog->Snapshots);
+}
 
 void AppServices::LoadPlugin(const QString& path) { LoadCommandPlugin(path); }
 
@@ -141,7 +144,7 @@ void AppEngineServices::CloseObjectChoice() {
 }
 
 QString AppEngineServices::MacroPath() {
-    return Form1.made() ? Form1->StatusPanel[0]->text() : EngineServices::MacroPath();
+    return Form1.made() ? ShownMacroPath(*Form1->Macro) : EngineServices::MacroPath();
 }
 
 bool AppEngineServices::EditorShown() { return Form1.made() && Form1->isVisible(); }

@@ -118,7 +118,7 @@ TEST_F(OptionsDesktop, ATriggerAddedByValiderIsTakenByTheRunningScheduler) {
     ASSERT_TRUE(scheduler.waitForStarted(10000));
     ASSERT_TRUE(desktoptest::waitFor([this] { return desk().FindProgramWindow(platform::kLaunchClass) != 0; }, 10000));
 
-    form->StatusPanel[0]->setText(macro);
+    form->Macro->setPath(macro);
     Form19->LoadOptions(QString());
     Form19->RadioButton3->setChecked(true);
     Form19->HotKey3->setKeySequence(QKeySequence("Alt+B"));

@@ -34,7 +34,7 @@ protected:
         if (!form) return;
         form->hide();
         window = new TForm28;
-        ASSERT_TRUE(RecorderAvailable);
+        ASSERT_TRUE(window->Available);
         window->CheckBox3->setChecked(true);  // the rows of the events alone
     }
     // Records until the rows end with `last` (10 s at most).

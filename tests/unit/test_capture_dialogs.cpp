@@ -215,18 +215,18 @@ TEST_F(CaptureDialogsTest, SnapshotsAreNamedFromTheStoreAndNeverLikeARow) {
         Form5->Button1->click();
     }
     EXPECT_EQ(rowTexts().mid(1), QStringList({u"Move Mouse|0;0;Direct;ImgRef0;"_s, u"Move Mouse|0;0;Direct;ImgRef2;"_s}));
-    ASSERT_EQ(TabImgMoveMouse.size(), 2);
-    EXPECT_TRUE(FindImageRef(TabImgMoveMouse, u"ImgRef2"_s));
+    ASSERT_EQ(Form5->Snapshots.size(), 2);
+    EXPECT_TRUE(FindImageRef(Form5->Snapshots, u"ImgRef2"_s));
 
     // Modify mode shows the stored snapshot; a new macro empties the store.
     TForm1::Select_unique(form->ListView1, 1);
     form->ListView1DblClick();
-    EXPECT_EQ(Form5->Preview, *FindImageRef(TabImgMoveMouse, u"ImgRef0"_s));
+    EXPECT_EQ(Form5->Preview, *FindImageRef(Form5->Snapshots, u"ImgRef0"_s));
     Form5->Button2->click();
     messages.answer = mrNo;  // not saved
     form->Nouveau1Click();
     messages.answer = mrNone;
-    EXPECT_TRUE(TabImgMoveMouse.isEmpty());
+    EXPECT_TRUE(Form5->Snapshots.isEmpty());
     Form5->ShowForAdd();
     EXPECT_EQ(Form5->SnapshotName, u"ImgRef0"_s);
     Form5->Button1->click();
@@ -307,14 +307,14 @@ TEST_F(CaptureDialogsTest, AModifiedRowKeepsItsSnapshotName) {
     Form5->ComboBox1->setEditText(u"10"_s);
     Form5->Button1->click();
     EXPECT_EQ(rowTexts().first(), u"Move Mouse|10;2;Direct;ImgRef5;"_s);
-    EXPECT_TRUE(TabImgMoveMouse.isEmpty());
+    EXPECT_TRUE(Form5->Snapshots.isEmpty());
 
     TForm1::Select_unique(form->ListView1, 1);
     form->ListView1DblClick();
     Form5->TakeSnapshot();
     Form5->Button1->click();
     EXPECT_EQ(rowTexts().last(), u"Move Mouse|3;4;Indirect;;"_s);
-    EXPECT_TRUE(TabImgMoveMouse.isEmpty());
+    EXPECT_TRUE(Form5->Snapshots.isEmpty());
 }
 
 // ---- Trouve image ----

@@ -201,7 +201,7 @@ TEST_F(ExportTest, CancellingTheWizardWritesNothing) {
         if (&w == Form33) Form33->Button4Click();
     };
     Exporterversexecutable1Click();
-    EXPECT_EQ(ExportWizardResult, 3);
+    EXPECT_EQ(Form33->Result, 3);
     EXPECT_EQ(leftInWork(), QStringList({"m.mcr", "t.txt", "x"}));
 }
 

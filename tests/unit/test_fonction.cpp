@@ -202,7 +202,7 @@ TEST_F(Fonction, SystemFolders) {
     EXPECT_EQ(fonction("R;Répertoire système;Rep Windows;"), "/usr");
     EXPECT_EQ(fonction("R;Répertoire système;Rep Fichier prog;"), "/usr/bin");
     EXPECT_EQ(fonction("R;Répertoire système;Rep Orvanel;"), QDir(home.path()).absolutePath() + "/");
-    form->StatusPanel[0]->setText("/un/dossier/macro.mcr");
+    form->Macro->setPath("/un/dossier/macro.mcr");
     EXPECT_EQ(fonction("R;Répertoire système;Rep Fichier Macro;"), "/un/dossier/");
     OpenMacroFile().aliasExe = "/ailleurs/alias";
     EXPECT_EQ(fonction("R;Répertoire système;Rep Fichier Macro;"), "/ailleurs/");

@@ -241,7 +241,7 @@ TEST_F(MacroFileTest, ChangeTestIgnoresObjectIdentityAndTrailingRecords) {
     EXPECT_TRUE(form->MacroChange());  // a command record is left over
     setRows({{"Objet", "1;2;app;cls;"}, {"Manipulation", "7;Fermer;"}, {"Type", "x;"}});
     EXPECT_TRUE(form->MacroChange());  // the file ends first
-    form->StatusPanel[0]->setText("Nouvelle macro");
+    form->Macro->setPath({});
     EXPECT_FALSE(form->MacroChange());
 }
 
@@ -308,7 +308,7 @@ TEST_F(MacroFileTest, LeavingGoesOnOnlyWhenTheMacroWasSavedOrNotWanted) {
         for (const auto& [way, leave] : ways) {
             SCOPED_TRACE(std::string(c.name) + " / " + way);
             QFile::remove(path("m.mcr"));
-            form->StatusPanel[0]->setText("Nouvelle macro");
+            form->Macro->setPath({});
             form->SaveDialog1->FileName.clear();
             setRows({{"Type", "a;"}, {"Type", "b;"}});
             if (!c.newMacro) saveAs(path("m.mcr"));

@@ -37,7 +37,7 @@ class OptionsTest : public ProgramFolderTest {
 protected:
     // Opens the macro of that path as the status bar names it, and loads the options.
     void openMacro(const QString& path) {
-        form->StatusPanel[0]->setText(path);
+        form->Macro->setPath(path);
         Form19->LoadOptions(QString());
     }
 };

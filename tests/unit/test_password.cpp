@@ -112,7 +112,7 @@ TEST_F(PasswordTest, ValidationAnswersOneZeroOrTwo) {
 
 TEST_F(PasswordTest, TheBoxShowsTheFilesSourceOnlyFlag) {
     writeFile(path("s.mcr"), record("Info", "abc", true) + record("Infos", "True", true) + record("Type", "a;", true));
-    form->StatusPanel[0]->setText(path("s.mcr"));
+    form->Macro->setPath(path("s.mcr"));
     form->Crypter1Click();
     EXPECT_TRUE(Form32->CheckBox1->isChecked());
     EXPECT_TRUE(OpenMacroFile().protectSourceOnly);

@@ -206,7 +206,7 @@ TEST_F(Recorder, OwnWindowsAreLeftOutAndForeignWindowsTracked) {
 TEST_F(Recorder, WindowRecordsAndCopiesIntoTheMacroAsOneStep) {
     setRows({{"Type", "avant"}});
     auto* window = new TForm28;
-    ASSERT_TRUE(RecorderAvailable);
+    ASSERT_TRUE(window->Available);
     window->SpeedButton1Click();
     ASSERT_TRUE(fake().desktopEventHandler);
     fake().EmitDesktopEvent(mouse(DesktopEvent::ButtonDown, 5, 6, DesktopEvent::Left));
@@ -271,7 +271,7 @@ TEST_F(Recorder, PauseResumesIntoTheSameFile) {
 TEST_F(Recorder, RefusedWatchIsSaid) {
     fake().canWatchEvents = false;
     auto* window = new TForm28;
-    EXPECT_FALSE(RecorderAvailable);
+    EXPECT_FALSE(window->Available);
     window->SpeedButton1Click();
     EXPECT_EQ(messages.texts(), QStringList({"Capture des événements souris impossible.",
                                              "Capture des événement clavier impossible."}));

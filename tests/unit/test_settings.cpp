@@ -161,7 +161,7 @@ TEST_F(SettingsTest, ValiderWritesIntoTheMacrosOwnFileWhateverLabel22Shows) {
     const QString macro = file("m.mcr");
     write(file("m.ini"), "[Control]\r\nCarSepParam=#\r\n");
     write(file("other.ini"), "[Control]\r\nCarSepParam=!\r\n");
-    form->StatusPanel[0]->setText(macro);
+    form->Macro->setPath(macro);
     Form19->LoadOptions(file("other.ini"));
     EXPECT_EQ(Form19->Label22->text(), file("other.ini"));
     EXPECT_EQ(ParamSeparator(), u'!');
@@ -173,7 +173,7 @@ TEST_F(SettingsTest, ValiderWritesIntoTheMacrosOwnFileWhateverLabel22Shows) {
 
 TEST_F(SettingsTest, TheMacrosOwnFileStartsWithTheColoursInUse) {
     write(config(), "[ColorCommandes]\r\nGoto=255\r\nLabel=16777215\r\nMonPlugin=42\r\n");
-    form->StatusPanel[0]->setText(file("m.mcr"));
+    form->Macro->setPath(file("m.mcr"));
     Form19->Button6Click();
     EXPECT_EQ(form->GetConfigFileName(), file("m.ini"));
     EXPECT_EQ(value(file("m.ini"), "ColorCommandes", "Goto"), "255");
@@ -185,7 +185,7 @@ TEST_F(SettingsTest, TheMacrosOwnFileStartsWithTheColoursInUse) {
 TEST_F(SettingsTest, RemakingTheMacrosOwnFileKeepsItsColours) {
     write(config(), "[ColorCommandes]\r\nGoto=255\r\n");
     write(file("m.ini"), "[ColorCommandes]\r\nGoto=100\r\nPause=7\r\n[Old]\r\nx=1\r\n");
-    form->StatusPanel[0]->setText(file("m.mcr"));
+    form->Macro->setPath(file("m.mcr"));
     Form19->Button6Click();
     EXPECT_EQ(value(file("m.ini"), "ColorCommandes", "Goto"), "100");
     EXPECT_EQ(value(file("m.ini"), "ColorCommandes", "Pause"), "7");
@@ -193,7 +193,7 @@ TEST_F(SettingsTest, RemakingTheMacrosOwnFileKeepsItsColours) {
 }
 
 TEST_F(SettingsTest, AMacrosOwnFileThatCannotBeMadeSaysSo) {
-    form->StatusPanel[0]->setText("/no/such/folder/m.mcr");
+    form->Macro->setPath("/no/such/folder/m.mcr");
     Form19->Button6Click();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, "Impossible de créer le fichier de configuration.");

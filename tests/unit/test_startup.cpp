@@ -201,18 +201,18 @@ TEST_F(StartupTest, LongFileNames) {
 
 TEST_F(StartupTest, TheSettingsFileIsTheMacrosOwnWhenItExists) {
     EXPECT_EQ(form->GetConfigFileName(), config());
-    form->StatusPanel[0]->setText(file("m.mcr"));
+    form->Macro->setPath(file("m.mcr"));
     EXPECT_EQ(form->GetConfigFileName(), config());
     write(file("m.ini"), "");
     EXPECT_EQ(form->GetConfigFileName(), file("m.ini"));
-    form->StatusPanel[0]->setText("Nouvelle macro");
+    form->Macro->setPath({});
     EXPECT_EQ(form->GetConfigFileName(), config());
 }
 
 TEST_F(StartupTest, ASeparatorOfTheMacrosOwnFileLastsUntilNouveau) {
     writeMacro(file("m.mcr"), {{"Commentaire", "x"}});
     write(file("m.ini"), "[Control]\r\nCarSepParam=#\r\n");
-    form->StatusPanel[0]->setText(file("m.mcr"));  // as the loader leaves it
+    form->Macro->setPath(file("m.mcr"));  // as the loader leaves it
     Form19->LoadOptions(QString());
     EXPECT_EQ(ParamSeparator(), u'#');
     form->Nouveau1Click();
@@ -274,7 +274,7 @@ TEST_F(StartupTest, TheRingKeepsTenFilesNewestFirst) {
 TEST_F(StartupTest, TheRingStaysInTheProgramFoldersConfigAndOpensItsFiles) {
     writeMacro(file("m.mcr"), {{"Commentaire", "x"}});
     write(file("m.ini"), "[Control]\r\nCarSepParam=#\r\n");
-    form->StatusPanel[0]->setText(file("m.mcr"));
+    form->Macro->setPath(file("m.mcr"));
     form->AddRecents(file("m.mcr"));
     EXPECT_EQ(value(config(), "Recents", "Recents0"), file("m.mcr"));
     EXPECT_EQ(value(file("m.ini"), "Recents", "Recents0"), "<none>");
@@ -300,7 +300,7 @@ TEST_F(StartupTest, PositionsAreWrittenIntoTheSettingsFileInUse) {
 
     writeMacro(file("m.mcr"), {});
     write(file("m.ini"), "");
-    form->StatusPanel[0]->setText(file("m.mcr"));  // a macro with its own settings file is open
+    form->Macro->setPath(file("m.mcr"));  // a macro with its own settings file is open
     about->setGeometry(210, 160, 300, 120);
     form->close();
     EXPECT_TRUE(form->Closed);
@@ -315,7 +315,7 @@ TEST_F(StartupTest, PositionsAreWrittenIntoTheSettingsFileInUse) {
         EXPECT_EQ(about->geometry(), QRect(210, 160, 300, 120));
         form->WriteWindowPositions();
     }
-    form->StatusPanel[0]->setText("Nouvelle macro");
+    form->Macro->setPath({});
     form->ReadWindowPositions();
     EXPECT_EQ(about->geometry(), QRect(200, 150, 321, 123));
 }

@@ -160,7 +160,7 @@ TEST_F(ViewsMenuTest, MenuEntriesOpenTheirWindows) {
     EXPECT_EQ(options->windowTitle(), "Options de Orvanel");
     EXPECT_FALSE(options->findChild<QPushButton*>("Button6")->isEnabled());  // a new macro has no file yet
     options->hide();
-    form->StatusPanel[0]->setText(home.filePath("m.mcr"));
+    form->Macro->setPath(home.filePath("m.mcr"));
     form->Options1->trigger();
     EXPECT_TRUE(options->findChild<QPushButton*>("Button6")->isEnabled());
     options->hide();
@@ -480,7 +480,7 @@ TEST_F(ViewsMenuTest, AnExecuteRowShowsTheRowsOfItsMacro) {
 
 TEST_F(ViewsMenuTest, TheCheckListRepeatsItsHeaderOnEveryPage) {
     const QString pdf = printToPdf();
-    form->StatusPanel[0]->setText("/tmp/essai.mcr");
+    form->Macro->setPath("/tmp/essai.mcr");
     form->ListView2->clear();
     for (int i = 1; i <= 100; ++i)
         new QTreeWidgetItem(form->ListView2, {QString::number(i), "Erreur", QString("Détail %1").arg(i)});
