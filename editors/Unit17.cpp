@@ -146,8 +146,9 @@ quint64 TForm17::selectedWindow() const {
     return rows.isEmpty() ? 0 : rows.first()->data(0, Qt::UserRole).toULongLong();
 }
 
-// Every window whose class begins with the filter (any letter case), the
-// program's own windows left out.
+// Every window, then each of its descendants, whose class begins with the
+// filter (any letter case; an empty filter lets every one pass, also those
+// without a class), the program's own windows left out.
 void TForm17::SpeedButton1Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
@@ -160,7 +161,8 @@ void TForm17::SpeedButton1Click() {
     for (quint64 top : d.EnumWindows()) {
         for (quint64 w : QVector<quint64>{top} + d.EnumChildWindows(top)) {
             if (d.GetWindowThreadProcessId(w) == ownProcess) continue;
-            if (mdlfnct::GetWindowClass(w).startsWith(ClassFilter, Qt::CaseInsensitive)) addRow(w);
+            if (ClassFilter.isEmpty() || mdlfnct::GetWindowClass(w).startsWith(ClassFilter, Qt::CaseInsensitive))
+                addRow(w);
         }
     }
     Button3Click();

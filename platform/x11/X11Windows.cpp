@@ -121,10 +121,11 @@ QVector<HWND> X11Platform::EnumChildWindows(HWND parent) {
     return out;
 }
 
+// Empty, never null, for a window without one (most inner windows).
 QString X11Platform::GetClassName(HWND w) {
     XClassHint hint{};
-    if (!w || !XGetClassHint(dpy_, w, &hint)) return QString();
-    const QString name = QString::fromLatin1(hint.res_class);
+    if (!w || !XGetClassHint(dpy_, w, &hint)) return QStringLiteral("");
+    const QString name = QString::fromLatin1(hint.res_class ? hint.res_class : "");
     if (hint.res_name) XFree(hint.res_name);
     if (hint.res_class) XFree(hint.res_class);
     return name;

@@ -9,7 +9,9 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -207,6 +209,35 @@ TEST_F(ObjetDesktop, TheSpyDraggedOverAWindowWritesItAndItsParents) {
         EXPECT_EQ(f[2], TForm1::GetParam(form->ListView1->params(r - 1))[1]);
     }
     EXPECT_EQ(classes, QStringList({"XLogo", ""})) << "xlogo and its inner window";
+}
+
+// xcalc's buttons are inner windows without a class: an empty filter lists
+// each of them, right after xcalc's own row.
+TEST_F(ObjetDesktop, TheWindowListShowsEveryInnerWindowAfterItsProgramsWindow) {
+    Started calc("xcalc");
+    HWND top = 0;
+    ASSERT_TRUE(waitFor([&] {
+        for (HWND w : desk().EnumWindows())
+            if (desk().GetClassName(w) == "XCalc" && desk().IsWindowVisible(w)) top = w;
+        return top != 0;
+    }));
+    QByteArray tree;
+    ASSERT_TRUE(desktoptest::run("xwininfo", {"-tree", "-id", QString::number(top)}, &tree));
+    QSet<QString> inner;
+    for (const QRegularExpressionMatch& m : QRegularExpression("^\\s+(0x[0-9a-f]+) ", QRegularExpression::MultilineOption)
+                                               .globalMatch(QString::fromLatin1(tree)))
+        inner << QString::number(m.captured(1).toULongLong(nullptr, 16));
+    ASSERT_GT(inner.size(), 20) << tree.toStdString();
+
+    Form17->RechercherObjet1Click();
+    Form17->SpeedButton1Click();
+    QStringList rows;
+    for (int i = 0; i < Form17->ListView1->topLevelItemCount(); ++i) rows << Form17->ListView1->topLevelItem(i)->text(0);
+    const qsizetype at = rows.indexOf(QString::number(top));
+    ASSERT_GE(at, 0);
+    const QStringList after = rows.mid(at + 1, inner.size());
+    EXPECT_EQ(QSet<QString>(after.begin(), after.end()), inner);
+    EXPECT_EQ(Form17->StatusBar1->currentMessage(), QString("Nombre d'objet listé : %1").arg(rows.size()));
 }
 
 // ---- The program itself, unattended ----

@@ -298,6 +298,20 @@ TEST_F(WindowListTest, RefreshListsTheClassesThatBeginWithTheFilter) {
     EXPECT_EQ(listed(), QStringList({"1000", "1005", "1001"}));
 }
 
+// Inner windows often have no class at all: the empty filter lists them too,
+// each window followed by its descendants; a filter still needs the class.
+TEST_F(WindowListTest, AnEmptyFilterListsEachWindowThenItsDescendants) {
+    fake().windows << platform::FakeWindow{1006, QString(), "", QRect(), 1005, 0}
+                   << platform::FakeWindow{1007, "", "", QRect(), 1000, 0};
+    Form17->RechercherObjet1Click();
+    Form17->SpeedButton1Click();
+    EXPECT_EQ(listed(), QStringList({"1000", "1007", "1001", "1002", "1005", "1006", "1004"}));
+    EXPECT_EQ(Form17->StatusBar1->currentMessage(), "Nombre d'objet listé : 7");
+    Form17->Edit1->setText("tmon");
+    Form17->SpeedButton1Click();
+    EXPECT_EQ(listed(), QStringList({"1000", "1001", "1005", "1004"}));
+}
+
 TEST_F(WindowListTest, BrowsingNeverStopsARunAndGivesBackTheEditState) {
     RunState().MacroRunning = true;
     RowEditing().modifying = true;
