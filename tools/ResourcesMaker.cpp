@@ -21,12 +21,6 @@ using container::kTrailerSize;
 constexpr qint64 kMaxStoredSize = 0x7FFFFFFF;  // sizes and offsets are signed 32-bit
 constexpr qsizetype kChunk = 1 << 16;
 
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
 // The name as its field holds it; EResourcesMaker when it does not fit.
 std::string storedName(const QString& name) {
     const QByteArray bytes = platform::toCp1252(name);
@@ -125,10 +119,12 @@ void TResourcesMaker::writeAt(qint64 position, const char* bytes, qint64 size) {
                               file_.errorString());
 }
 
+// Names compare as the file system compares the files they unpack to:
+// "A.TXT" and "a.txt" are two entries.
 const container::Entry* TResourcesMaker::find(const QString& resName) const {
-    const std::string wanted = upperAscii(platform::toCp1252(resName).toStdString());
+    const std::string wanted = platform::toCp1252(resName).toStdString();
     for (const container::Entry& e : entries_)
-        if (upperAscii(e.header.name) == wanted) return &e;
+        if (e.header.name == wanted) return &e;
     return nullptr;
 }
 

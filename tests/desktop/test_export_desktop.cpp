@@ -49,14 +49,17 @@ protected:
 
 TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
     const QString input = home->filePath("donnees/a.txt"), output = elsewhere.filePath("sortie.txt");
+    const QString twin = home->filePath("donnees/A.TXT");  // another file, but for the case of its name
     write(input, "contenu emporté\r\n");
+    write(twin, "son jumeau\r\n");
     write(output, "journal\r\n");  // a log the macro only writes: it stays where it is
     QFile config(home->filePath("config.ini"));
     ASSERT_TRUE(config.open(QIODevice::Append));
     config.write(QStringLiteral("[DynOrder]\n1=%1\n").arg(EXEMPLE_PLUGIN).toUtf8());
     config.close();
     const QString macro = writeMacro({"Variable\tT;;Alpha;", "Lire\t" + input + ";T;1;", "Ecrire\t" + output + ";T;;",
-                                      "Variable\tU;;Alpha;", "Exemple\tU;par le plug-in;", "Ecrire\t" + output + ";U;;"});
+                                      "Lire\t" + twin + ";T;1;", "Ecrire\t" + output + ";T;;", "Variable\tU;;Alpha;",
+                                      "Exemple\tU;par le plug-in;", "Ecrire\t" + output + ";U;;"});
     // The export with its wizard, validated by the Return key.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ORVANEL_HOME", home->path());
@@ -87,7 +90,7 @@ TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
     const desktoptest::Outcome out = start(result);
     ASSERT_TRUE(out.ended);
     EXPECT_EQ(out.status, 0) << out.errors.toStdString();
-    EXPECT_EQ(bytesOf(output), "journal\r\ncontenu emporté\r\npar le plug-in\r\n");
+    EXPECT_EQ(bytesOf(output), "journal\r\ncontenu emporté\r\nson jumeau\r\npar le plug-in\r\n");
     EXPECT_EQ(leftInTmp(), QStringList());
 }
 

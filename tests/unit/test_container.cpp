@@ -107,7 +107,8 @@ TEST_F(ContainerTest, DeletingAnEntryGivesTheContainerWithoutIt) {
         EXPECT_EQ(maker.UncompressedSize(1), 5000);
         EXPECT_EQ(maker.ResourceName(3), "");
         EXPECT_EQ(maker.CompressedSize(3), -1);
-        maker.DeleteResource("\\B");  // ASCII letters fold
+        EXPECT_THROW(maker.DeleteResource("\\B"), ErmResNotFound);  // another name, as of a file
+        maker.DeleteResource("\\b");
         EXPECT_EQ(maker.Entries().size(), 2u);
         EXPECT_THROW(maker.DeleteResource("\\b"), ErmResNotFound);
     }
@@ -137,13 +138,15 @@ TEST_F(ContainerTest, NamesPasswordsAndOverwrites) {
     const QString file = write("x.txt", "x");
     {
         TResourcesMaker maker(path("c.res"), "secret");
-        maker.AddResource(file, "A.TXT", false);
+        // Names differ as the files they unpack to do: in any letter.
+        for (const char* name : {"A.TXT", "a.txt", "É.txt", "é.txt"}) EXPECT_NO_THROW(maker.AddResource(file, name, false));
         EXPECT_THROW(maker.AddResource(file, "a.txt", false), ErmResAlreadyExists);
-        maker.AddResource(file, "É.txt", false);
-        EXPECT_NO_THROW(maker.AddResource(file, "é.txt", false));  // only ASCII letters fold
-        maker.AddResource(write("y.txt", "yy"), "a.TXT", true);  // replaced, and now last
-        EXPECT_EQ(maker.ResourceName(2), "a.TXT");
-        EXPECT_EQ(maker.UncompressedSize(2), 2);
+        maker.AddResource(write("y.txt", "yy"), "A.TXT", true);  // replaced, and now last
+        QStringList names;
+        for (int i = 0; i < 5; ++i) names << maker.ResourceName(i);
+        EXPECT_EQ(names, QStringList({"a.txt", "É.txt", "é.txt", "A.TXT", ""}));
+        EXPECT_EQ(maker.UncompressedSize(3), 2);
+        EXPECT_EQ(maker.UncompressedSize(0), 1);
         container::ResourceEntryHeader header;
         try {
             maker.GetResourceHeader("absent", header);

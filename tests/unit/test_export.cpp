@@ -77,8 +77,9 @@ protected:
     QTemporaryDir work, out;
 };
 
-// One export (the program packed is large): a file bound, a Type row left
-// alone, the settings trimmed, two commands of one plug-in packed once.
+// One export (the program packed is large): files bound, two of them named
+// alike but for case, a Type row left alone, the settings trimmed, two
+// commands of one plug-in packed once.
 TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
     const int i = LoadCommandPlugin(SONDE_PLUGIN);
     ASSERT_GT(i, 0);
@@ -87,24 +88,31 @@ TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
     second.Button = nullptr;
     second.Module = DynamiqueOrders[i].Module + 1000;  // a command of its own
     DynamiqueOrders.append(second);
-    const QString image = work.filePath("x/a.bmp");
-    saveMacro({{"Variable", "V;;Alpha;"}, {"Click", "G;" + image + ";1;"}, {"Type", work.filePath("t.txt")},
+    const QString image = work.filePath("x/a.bmp"), upper = work.filePath("x/A.TXT"), lower = work.filePath("x/a.txt");
+    write(upper, "grand");
+    write(lower, "petit");
+    saveMacro({{"Variable", "V;;Alpha;"}, {"Click", "G;" + image + ";1;"}, {"Lire", upper + ";V;1;"},
+               {"Lire", lower + ";V;1;"}, {"Type", work.filePath("t.txt")},
                {DynamiqueOrders[i].Name, "a;"}, {"SondeBis", "b;"}});
     const QByteArray settingsBefore = bytesOf(home.filePath("config.ini"));
     form->findChild<QAction*>("Exporterversexecutable1")->trigger();
     EXPECT_EQ(messages.texts(), QStringList({"La macro a été exportée dans le programme " + result() + "."}));
     ASSERT_TRUE(QFileInfo(result()).isExecutable());
     EXPECT_EQ(leftInWork(), QStringList({"m.exe", "m.mcr", "t.txt", "x"}));
-    EXPECT_EQ(Form33->ListView1->topLevelItemCount(), 1);  // the Type row's file is not listed
+    EXPECT_EQ(Form33->ListView1->topLevelItemCount(), 3);  // the Type row's file is not listed
 
     const QJsonObject read = unpack();
     const QString folder = QFileInfo(image).canonicalPath().mid(1);
-    const QString imageEntry = "\\" + QString(folder).replace('/', '\\') + "\\a.bmp";
+    const QString folderEntry = "\\" + QString(folder).replace('/', '\\');
+    const QString imageEntry = folderEntry + "\\a.bmp";
     const QString library = "\\" + QFileInfo(SONDE_PLUGIN).fileName();
-    EXPECT_EQ(names(read), QStringList({imageEntry, "\\orvanel.exe", "\\m.mcr", "\\config.ini", library, "\\PluginHost"}));
+    EXPECT_EQ(names(read), QStringList({imageEntry, folderEntry + "\\A.TXT", folderEntry + "\\a.txt", "\\orvanel.exe",
+                                        "\\m.mcr", "\\config.ini", library, "\\PluginHost"}));
     EXPECT_EQ(entry(read, "\\PluginHost"), bytesOf(PluginHostProgram()));
     EXPECT_EQ(read["offset"].toInt(), QFileInfo(DIVOV_STUB).size());
     EXPECT_EQ(entry(read, imageEntry), "image");
+    EXPECT_EQ(entry(read, folderEntry + "\\A.TXT"), "grand");
+    EXPECT_EQ(entry(read, folderEntry + "\\a.txt"), "petit");
     EXPECT_EQ(entry(read, "\\orvanel.exe"), bytesOf(QCoreApplication::applicationFilePath()));
 
     QStringList expected = {"Variable|[SYSDIR.CURRENTMACRO];;Alpha;"};
@@ -112,6 +120,10 @@ TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
     expected << "Variable|V;;Alpha;"
              << "Calcul évolué|[VIRTUALFILEDIR2]=[SYSDIR.CURRENTMACRO]+/" + folder + "/a.bmp"
              << "Click|G;[VIRTUALFILEDIR2];1;"
+             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+/" + folder + "/A.TXT"
+             << "Lire|[VIRTUALFILEDIR1];V;1;"
+             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+/" + folder + "/a.txt"
+             << "Lire|[VIRTUALFILEDIR1];V;1;"
              << "Type|" + work.filePath("t.txt") << DynamiqueOrders[i].Name + "|a;" << "SondeBis|b;";
     EXPECT_EQ(rowsOf(entry(read, "\\m.mcr")), expected);
 
