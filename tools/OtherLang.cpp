@@ -218,14 +218,13 @@ void ExporterversOtherLangage1Click() {
     const QString linkage = ListOtherLangEditors();
     if (linkage.isEmpty()) return;
     const TLinkageFile link = ReadLinkageFile(linkage, LinkageUse::Export);
-    TFileDialog* d = f->OpenDialog2;
-    d->Filter = link.TypeFileName + u'|' + link.TypeFileExt + u";|Tous|*.*"_s;
-    d->FilterIndex = 0;
-    d->FileName.clear();
-    if (!d->Execute()) return;
+    TFileDialog d(f, TFileDialog::Save, u"SaveDialogOtherLang"_s);  // the text file is new, or replaced
+    d.Filter = link.TypeFileName + u'|' + link.TypeFileExt + u";|Tous|*.*"_s;
+    d.FilterIndex = 0;
+    if (!d.Execute()) return;
     const QString text = u"LangEditor="_s + QFileInfo(linkage).fileName() + kCrLf + kCrLf +
                          OtherLangRows(link, f->ListView1->items().rows());
-    SaveFile(d->FileName, platform::toCp1252(text));
+    SaveFile(d.FileName, platform::toCp1252(text));
 }
 
 void CopyOtherLangText(const QString& linkagePath) {
@@ -248,9 +247,7 @@ void BuildOtherLangMenus(TForm1& form) {
     form.MenuFichier->addAction(exporter);
     auto* copy = new QAction(u"OtherLangEditor"_s, &form);
     copy->setObjectName(u"OtherLangEditor1"_s);
-    // A cancelled picker copies nothing: the clipboard keeps its text.
-    QObject::connect(copy, &QAction::triggered, &form, [] {
-        if (const QString path = ListOtherLangEditors(); !path.isEmpty()) CopyOtherLangText(path);
-    });
+    // A cancelled picker copies with the built-in defaults.
+    QObject::connect(copy, &QAction::triggered, &form, [] { CopyOtherLangText(ListOtherLangEditors()); });
     if (auto* copyAs = form.findChild<QMenu*>(u"Copierauformat1"_s)) copyAs->addAction(copy);
 }

@@ -255,6 +255,7 @@ TEST_F(OtherLangTest, TheExportWritesTheExampleBytes) {
     pick(u"Pascal.OtherLangEditor"_s);
     const QString target = home.filePath(u"sortie.pas"_s);
     testServices().onChooseFile = [&](TFileDialog& d) {
+        EXPECT_EQ(d.kind(), TFileDialog::Save) << "a new file is named, not an existing one chosen";
         EXPECT_EQ(d.Filter, u"Pascal|*.pas;|Tous|*.*");
         d.FileName = target;
         return true;
@@ -275,13 +276,14 @@ TEST_F(OtherLangTest, TheExportWritesTheExampleBytes) {
     EXPECT_EQ(messages.shown.size(), 1);
 }
 
+// A cancelled picker chooses no language: the copy then takes the built-in defaults.
 TEST_F(OtherLangTest, ACancelledOrClosedPickerChoosesNothing) {
     linkage("[Alias]\r\nGoto=goto\r\n");
     setRows({{u"Goto"_s, u"Debut;"_s}});
-    CplBrd::SetClipboardText(u"gardé"_s);
+    CplBrd::SetClipboardText(u"avant"_s);
     pick(QString());
     form->findChild<QAction*>(u"OtherLangEditor1"_s)->trigger();
-    EXPECT_EQ(CplBrd::GetClipboardText(), u"gardé");
+    EXPECT_EQ(CplBrd::GetClipboardText(), u"Goto(Debut)\r\n");
     pick(u"Pascal.OtherLangEditor"_s);
     EXPECT_TRUE(ListOtherLangEditors().endsWith(u"/Pascal.OtherLangEditor"_s));
     testServices().onModal = [](QWidget& w) { w.close(); };  // the title bar's close button
