@@ -251,6 +251,15 @@ TEST(FatalSignal, AReportDuringARunNamesTheRow) {
 // the cause in it), never through a link planted at its name.
 class FatalEnd : public MainWindowTest {};
 
+// A sanitizer checks the heap itself, and ends otherwise.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_CHECKED_BY_SANITIZER 1
+#elif defined(__has_feature)
+#define HEAP_CHECKED_BY_SANITIZER (__has_feature(address_sanitizer) || __has_feature(memory_sanitizer))
+#else
+#define HEAP_CHECKED_BY_SANITIZER 0
+#endif
+
 TEST_F(FatalEnd, EveryWayOfAbortingLeavesTheReport) {
     struct Case {
         const char* name;
@@ -262,7 +271,7 @@ TEST_F(FatalEnd, EveryWayOfAbortingLeavesTheReport) {
         {"terminate", [] { std::thread([] { throw std::runtime_error("panne"); }).join(); },
          "Orvanel : erreur fatale (std::runtime_error : panne) à 0x"},
         {"qFatal", [] { qFatal("panne de Qt"); }, "panne de Qt"},
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !HEAP_CHECKED_BY_SANITIZER
         {"heap check", [] {
              void* volatile block = std::malloc(32);
              std::free(block);
