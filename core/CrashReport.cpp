@@ -86,7 +86,8 @@ void writeStderr(const QString& text) {
     std::fflush(stderr);
 }
 
-// An exception that escaped everything: the report goes to the standard error.
+// An exception that escaped everything: said on the standard error and, as
+// the message of the abort's report, in the internal-error window.
 [[noreturn]] void onTerminate() {
     QString text = QStringLiteral("Orvanel : erreur fatale");
     if (std::exception_ptr e = std::current_exception()) {
@@ -103,8 +104,10 @@ void writeStderr(const QString& text) {
     QString unit, procedure;
     uDebugEx::AddressToUnit(offset, unit);
     uDebugEx::AddressToProcedure(offset, procedure);
-    writeStderr(text + QStringLiteral(" à 0x") + hex8(lastThrow) + u' ' + unit + u' ' + procedure + u' ' +
-                uDebugEx::AddressToUnitLine(offset));
+    text += QStringLiteral(" à 0x") + hex8(lastThrow) + u' ' + unit + u' ' + procedure + u' ' +
+            uDebugEx::AddressToUnitLine(offset);
+    writeStderr(text);
+    SetCrashReason(text.trimmed());
     std::abort();
 }
 

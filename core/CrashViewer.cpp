@@ -21,6 +21,7 @@ QString signalName(int signal) {
     case SIGBUS: return QStringLiteral("SIGBUS");
     case SIGILL: return QStringLiteral("SIGILL");
     case SIGFPE: return QStringLiteral("SIGFPE");
+    case SIGABRT: return QStringLiteral("SIGABRT");
     default: return QStringLiteral("Signal %1").arg(signal);
     }
 }
@@ -31,29 +32,33 @@ quintptr hexValue(const QString& text) { return quintptr(text.toULongLong(nullpt
 
 QStringList CrashReportLines(const QByteArray& log) {
     QHash<QString, QString> field;  // "Signal : 11" and the like, one a line
+    QStringList used;               // but "VarUse : A:'5'[Numerique]", one a variable
     for (const QString& line : QString::fromUtf8(log).split(u'\n')) {
         const qsizetype colon = line.indexOf(QStringLiteral(" : "));
-        if (colon > 0) field.insert(line.left(colon), line.mid(colon + 3));
+        if (colon <= 0) continue;
+        if (line.left(colon) == u"VarUse") used << line.mid(colon + 3);
+        else field.insert(line.left(colon), line.mid(colon + 3));
     }
     const int signal = field.value(QStringLiteral("Signal")).toInt();
     const QString name = signalName(signal);
     const quintptr base = hexValue(field.value(QStringLiteral("Base")));
+    const quintptr end = hexValue(field.value(QStringLiteral("Fin")));
     // Offsets in the map count from the crashed program's code base; an
-    // address in no unit of the map (a library's) is named by nothing.
-    auto offsetOf = [base](quintptr address) {
-        const qint64 offset = address < base + 0x1000 ? -1 : qint64(address - base - 0x1000);
-        QString unit;
-        uDebugEx::AddressToUnit(offset, unit);
-        return unit.isEmpty() ? -1 : offset;
+    // address past its code (a library's) is named by nothing.
+    auto offsetOf = [base, end](quintptr address) {
+        return address < base + 0x1000 || address >= end ? -1 : qint64(address - base - 0x1000);
     };
     const quintptr at = hexValue(field.value(QStringLiteral("Instruction")));
     const bool sent = field.value(QStringLiteral("Code")).toInt() <= 0;  // by kill() or raise()
+    // The program said why it ended (an exception nobody caught, a fatal Qt message).
+    const QString reason = field.value(QStringLiteral("Raison"));
     const QString message =
-        sent ? QStringLiteral("%1 (%2) envoyé au programme.").arg(name).arg(signal)
-             : QStringLiteral("%1 (%2) à l'adresse 0x%3.")
-                   .arg(name)
-                   .arg(signal)
-                   .arg(ReportAddress(hexValue(field.value(QStringLiteral("Adresse")))));
+        !reason.isEmpty() ? reason
+        : sent            ? QStringLiteral("%1 (%2) envoyé au programme.").arg(name).arg(signal)
+                          : QStringLiteral("%1 (%2) à l'adresse 0x%3.")
+                     .arg(name)
+                     .arg(signal)
+                     .arg(ReportAddress(hexValue(field.value(QStringLiteral("Adresse")))));
     QStringList lines{QStringLiteral("Class :") + name};
     lines << ReportHeadLines(QDateTime::fromSecsSinceEpoch(field.value(QStringLiteral("Heure")).toLongLong()), message,
                              at, offsetOf(at), name);
@@ -63,6 +68,9 @@ QStringList CrashReportLines(const QByteArray& log) {
     const QString position = run.value(2).toInt() > 0 ? QStringLiteral("%1.%2").arg(run.value(1), run.value(3)) : run.value(1);
     lines << QStringLiteral("Run :") + run.value(0) + (running ? QStringLiteral(" (") + position + u')' : QString())
           << QStringLiteral("Edited :") + field.value(QStringLiteral("Edited"))
+          << QStringLiteral("Commande:") + field.value(QStringLiteral("Commande"))
+          << QStringLiteral("Params:") + field.value(QStringLiteral("Params")) << QString()
+          << QStringLiteral("***** VarUse *****") << used
           << QStringLiteral("Macro :") + field.value(QStringLiteral("Macro")) << QString()
           << QStringLiteral("***** Pile d'appels *****");
     for (const QString& frame : field.value(QStringLiteral("Pile")).split(u' ', Qt::SkipEmptyParts)) {
@@ -70,8 +78,10 @@ QStringList CrashReportLines(const QByteArray& log) {
         QString unit, procedure;
         uDebugEx::AddressToUnit(offsetOf(address), unit);
         uDebugEx::AddressToProcedure(offsetOf(address), procedure);
-        const QString line = uDebugEx::AddressToUnitLine(offsetOf(address));
-        lines << QStringLiteral("0x%1 %2 %3 %4").arg(ReportAddress(address), unit, procedure, line).trimmed();
+        QStringList named{QStringLiteral("0x") + ReportAddress(address), unit, procedure,
+                          uDebugEx::AddressToUnitLine(offsetOf(address))};
+        named.removeAll(QString());
+        lines << named.join(u' ');
     }
     return lines;
 }

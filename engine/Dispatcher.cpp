@@ -1,6 +1,7 @@
 // The command dispatcher: runs one row of a command list through the handler
 // of its command, and answers the error it returns.
 #include "core/CrashReport.h"
+#include "core/FatalSignal.h"
 #include "core/Variables.h"
 #include "engine/EngineServices.h"
 #include "engine/GestionCommande.h"
@@ -190,6 +191,10 @@ void TRunner::Execute_commande(TMacroDocument* list, int& index, TActiveOrder& a
     }
     if (index >= list->count()) return;
     const MacroCommand row = list->item(index);
+    // A crash's report names the row and the variables it uses.
+    QVector<ParamValue> used;
+    ExpandParamValues(list, index, used);
+    KeepCrashRow(row.keyword, row.params, used);
     if (report_.Active) AddToRapport(row.keyword, row.params);
     ++state_.ExecutedCount;
     for (;;) {

@@ -23,6 +23,10 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -125,7 +129,7 @@ TEST(CrashReportLines, NameTheCrashedProgramsFunctions) {
     ASSERT_TRUE(uDebugEx::LoadMapFile(map));
     const quint64 base = 0x555500000000, at = base + 0x1000 + stop.captured(1).toULongLong(nullptr, 16) + 4;
     const QString log = QStringLiteral("Signal : 11\nCode : 1\nAdresse : 0000000000000010\nInstruction : %1\n"
-                                       "Base : %2\nHeure : 0\nRun : True 5 1 3\nEdited : False\n"
+                                       "Base : %2\nFin : 0000555600000000\nHeure : 0\nRun : True 5 1 3\nEdited : False\n"
                                        "Macro : /tmp/m.mcr\nPile : %1 00007F0000001234\n")
                             .arg(at, 16, 16, QChar(u'0'))
                             .arg(base, 16, 16, QChar(u'0'));
@@ -135,44 +139,172 @@ TEST(CrashReportLines, NameTheCrashedProgramsFunctions) {
     EXPECT_EQ(lines[0], "Class :SIGSEGV");
     const QString address = QString::number(at, 16).toUpper();
     EXPECT_TRUE(lines[9].startsWith("Line Nr :")) << lines[9].toStdString();
-    EXPECT_EQ(lines.mid(4, 9), QStringList({"Message :SIGSEGV (11) à l'adresse 0x00000010.",
-                                            "Addr exception : 0x" + address, "Class :SIGSEGV", "File :Runner",
-                                            "Procedure :TRunner::Stop1Click()", lines[9], "Run :True (5.3)",
-                                            "Edited :False", "Macro :/tmp/m.mcr"}));
+    EXPECT_EQ(lines.mid(4, 13), QStringList({"Message :SIGSEGV (11) à l'adresse 0x00000010.",
+                                             "Addr exception : 0x" + address, "Class :SIGSEGV", "File :Runner",
+                                             "Procedure :TRunner::Stop1Click()", lines[9], "Run :True (5.3)",
+                                             "Edited :False", "Commande:", "Params:", "", "***** VarUse *****",
+                                             "Macro :/tmp/m.mcr"}));
     EXPECT_EQ(lines.mid(lines.size() - 3),
               QStringList({"***** Pile d'appels *****",
                            QStringLiteral("0x%1 Runner TRunner::Stop1Click() %2").arg(address, lines[9].mid(9)),
                            "0x7F0000001234"}));
 }
 
-// "kill -SEGV" on the editor: the report of the program folder names the
-// signal and the open macro, and the crash mode shows it.
-TEST(FatalSignal, TheEditorKilledLeavesItsReportAndShowsIt) {
-    QTemporaryDir home;
-    QProcess editor;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ORVANEL_HOME", home.path());
-    editor.setProcessEnvironment(env);
-    editor.start(QCoreApplication::applicationDirPath() + "/../bin/orvanel", {});
-    ASSERT_TRUE(editor.waitForStarted());
-    ASSERT_FALSE(editor.waitForFinished(3000)) << "the editor waits for its user";
-    ::kill(pid_t(editor.processId()), SIGSEGV);
-    ASSERT_TRUE(editor.waitForFinished(5000));
-    EXPECT_EQ(editor.exitStatus(), QProcess::CrashExit) << "it ends with the signal";
-    const QString log = QString::fromUtf8(ReadBytes(QDir(home.path()).filePath("crash.log")));
-    EXPECT_TRUE(log.startsWith("Signal : 11\nCode : 0\n")) << log.toStdString();
-    EXPECT_TRUE(log.contains("\nMacro : Nouvelle macro\n")) << log.toStdString();
-    EXPECT_TRUE(QRegularExpression("\nPile : [0-9A-F]{16}( [0-9A-F]{16})+\n").match(log).hasMatch()) << log.toStdString();
-    // The crash mode is a program of its own, showing the report.
-    qint64 viewer = 0;
-    for (int tries = 0; tries < 200 && !viewer; ++tries, QThread::msleep(100))
+// A map of the public symbols alone (a build without line tables) still
+// names the procedure and each frame of the program: the nearest symbol at
+// or below it; the file and the line stay empty.
+TEST(CrashReportLines, NameFramesFromThePublicSymbolsAlone) {
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("p.map"), "\n  Address         Publics by Value\n\n"
+                                      " 0001:00000010       ProcA\n"
+                                      " 0001:00000120       TForm1::ProcB(int, bool)\n");
+    uDebugEx::LoadMapFile(dir.filePath("p.map"));
+    const QStringList lines = CrashReportLines("Signal : 11\nCode : 1\nAdresse : 0\nInstruction : 0000555500001130\n"
+                                               "Base : 0000555500000000\nFin : 0000555500002000\nHeure : 0\n"
+                                               "Pile : 0000555500001130 0000555500001020 00007F0000001234 "
+                                               "0000555500001005 0000555500002000\n");
+    uDebugEx::FreeMapFile();
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines.mid(7, 3), QStringList({"File :", "Procedure :TForm1::ProcB(int, bool)", "Line Nr :"}));
+    EXPECT_EQ(lines.mid(lines.size() - 5),
+              QStringList({"0x555500001130 TForm1::ProcB(int, bool)", "0x555500001020 ProcA", "0x7F0000001234",
+                           "0x555500001005", "0x555500002000"}));  // a library's, before the first symbol, past the code
+}
+
+// The crash mode's process showing that report, 0 when none starts.
+qint64 viewerOf(const QString& log) {
+    for (int tries = 0; tries < 200; ++tries, QThread::msleep(100))
         for (const QString& pid : QDir("/proc").entryList(QDir::Dirs))
-            if (ReadBytes("/proc/" + pid + "/cmdline").endsWith(QByteArray("/crash\0", 7) +
-                                                                 QDir(home.path()).filePath("crash.log").toUtf8() + '\0'))
-                viewer = pid.toLongLong();
-    ASSERT_NE(viewer, 0) << "no crash viewer started: " << editor.readAllStandardError().toStdString();
-    ::kill(pid_t(viewer), SIGTERM);
+            if (ReadBytes("/proc/" + pid + "/cmdline").endsWith(QByteArray("/crash\0", 7) + log.toUtf8() + '\0'))
+                return pid.toLongLong();
+    return 0;
+}
+
+// The program in a program folder of its own, on the offscreen platform.
+struct Program {
+    explicit Program(const QStringList& args = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ORVANEL_HOME", home.path());
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationDirPath() + "/../bin/orvanel", args);
+    }
+    ~Program() {
+        process.kill();
+        process.waitForFinished();
+    }
+    static QString file(const QTemporaryDir& dir, const QString& name) { return QDir(dir.path()).filePath(name); }
+    QString log() const { return file(home, "crash.log"); }
+    QTemporaryDir home;
+    QProcess process;
+};
+
+// "kill -SEGV" or "kill -ABRT" on the editor: the report of the program
+// folder names the signal and the open macro, and the crash mode shows it.
+TEST(FatalSignal, TheEditorKilledLeavesItsReportAndShowsIt) {
+    for (int signal : {SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(signal);
+        Program editor;
+        ASSERT_TRUE(editor.process.waitForStarted());
+        ASSERT_FALSE(editor.process.waitForFinished(3000)) << "the editor waits for its user";
+        ::kill(pid_t(editor.process.processId()), signal);
+        ASSERT_TRUE(editor.process.waitForFinished(5000));
+        EXPECT_EQ(editor.process.exitStatus(), QProcess::CrashExit) << "it ends with the signal";
+        const QString log = QString::fromUtf8(ReadBytes(editor.log()));
+        EXPECT_TRUE(log.startsWith(QStringLiteral("Signal : %1\nCode : 0\n").arg(signal))) << log.toStdString();
+        EXPECT_TRUE(log.contains("\nMacro : Nouvelle macro\n")) << log.toStdString();
+        EXPECT_TRUE(QRegularExpression("\nPile : [0-9A-F]{16}( [0-9A-F]{16})+\n").match(log).hasMatch())
+            << log.toStdString();
+        // The crash mode is a program of its own, showing the report.
+        const qint64 viewer = viewerOf(editor.log());
+        ASSERT_NE(viewer, 0) << "no crash viewer started: " << editor.process.readAllStandardError().toStdString();
+        ::kill(pid_t(viewer), SIGTERM);
+    }
+}
+
+// "kill -SEGV" during a command-line run: the report names the row being
+// run and the variables it uses, with their values.
+TEST(FatalSignal, AReportDuringARunNamesTheRow) {
+    QTemporaryDir folder;
+    QByteArray macro;
+    for (const auto& [k, p] : QVector<QPair<QString, QString>>{
+             {"Variable", "N;20;Numerique;"}, {"Pause", "N;Sec;"}, {"Quitter", ""}})
+        macro += TMacroFileRecord{k, p}.toBytes();
+    WriteBytes(Program::file(folder, "m.mcr"), macro);
+    Program run({Program::file(folder, "m.mcr")});
+    ASSERT_TRUE(run.process.waitForStarted());
+    ASSERT_FALSE(run.process.waitForFinished(3000)) << "the run pauses";
+    ::kill(pid_t(run.process.processId()), SIGSEGV);
+    ASSERT_TRUE(run.process.waitForFinished(5000));
+    const qint64 viewer = viewerOf(run.log());
+    if (viewer) ::kill(pid_t(viewer), SIGTERM);
+    const QStringList lines = CrashReportLines(ReadBytes(run.log()));
+    const qsizetype at = lines.indexOf("Run :True (2)");
+    ASSERT_GE(at, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(at + 2, 5), QStringList({"Commande:Pause", "Params:N;Sec;", "", "***** VarUse *****",
+                                                 "N:'20'[Numerique]"}))
+        << lines.join('\n').toStdString();
+}
+
+// abort(), std::terminate, qFatal and the C library's heap checks end as a
+// fatal signal does: the report written afresh (what the program knew of
+// the cause in it), never through a link planted at its name.
+class FatalEnd : public MainWindowTest {};
+
+// A sanitizer checks the heap itself, and ends otherwise.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_CHECKED_BY_SANITIZER 1
+#elif defined(__has_feature)
+#define HEAP_CHECKED_BY_SANITIZER (__has_feature(address_sanitizer) || __has_feature(memory_sanitizer))
+#else
+#define HEAP_CHECKED_BY_SANITIZER 0
+#endif
+
+TEST_F(FatalEnd, EveryWayOfAbortingLeavesTheReport) {
+    struct Case {
+        const char* name;
+        void (*end)();
+        QString reason;  // the report's message, when the program knows it
+    };
+    const std::vector<Case> cases = {
+        {"abort", [] { std::abort(); }, ""},
+        {"terminate", [] { std::thread([] { throw std::runtime_error("panne"); }).join(); },
+         "Orvanel : erreur fatale (std::runtime_error : panne) à 0x"},
+        {"qFatal", [] { qFatal("panne de Qt"); }, "panne de Qt"},
+#if !HEAP_CHECKED_BY_SANITIZER
+        {"heap check", [] {
+             void* volatile block = std::malloc(32);
+             std::free(block);
+             std::free(block);
+         }, ""},
+#endif
+    };
+    const QString log = CrashLogPath(), target = QDir(home.path()).filePath("cible.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(target, "intact");
+        QFile::remove(log);
+        ASSERT_TRUE(QFile::link(target, log));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            InstallFatalSignalHandler("/bin/true");  // a crash mode that shows nothing
+            c.end();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "ended by SIGABRT: " << status;
+        EXPECT_EQ(ReadBytes(target), "intact");
+        EXPECT_FALSE(QFileInfo(log).isSymLink());
+        const QByteArray bytes = ReadBytes(log);
+        EXPECT_TRUE(bytes.startsWith("Signal : 6\n")) << bytes.toStdString();
+        const QStringList lines = CrashReportLines(bytes);
+        ASSERT_GE(lines.size(), 5);
+        EXPECT_EQ(lines[0], "Class :SIGABRT");
+        const QString message = c.reason.isEmpty() ? "Message :SIGABRT (6) envoyé au programme." : "Message :" + c.reason;
+        EXPECT_TRUE(lines[4].startsWith(message)) << lines[4].toStdString();
+    }
 }
 
 }  // namespace
