@@ -155,6 +155,10 @@ Script
 Ouvrir une session au démarrage
 Ne pas ouvrir la session au démarrage)";
 
-// Language files name the first nodes only: "Item1".."Item136" of the
-// section "Form1" are the names of nodes 0 to 135.
-inline constexpr int kNamedCommandNodes = 136;
+// Language files name every built-in node: "Item1".."Item<n>" of the
+// section "Form1" are the names of nodes 0 to n - 1.
+inline constexpr int kNamedCommandNodes = [] {
+    int lines = 1;
+    for (char16_t c : kCommandTreeNodes) lines += c == u'\n';
+    return lines;
+}();

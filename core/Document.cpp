@@ -145,9 +145,7 @@ void TForm1::Supprimer1Click() {
 void TForm1::ListView1Deletion(int row, const MacroCommand& item) {
     if (!ListView1->isVisible()) return;
     AddHistory(row + 1, QStringLiteral("Suppression"), item.keyword, item.params);
-    const int selected = ListView1->selectedIndex();
-    StatusPanel[3]->setText(
-        QStringLiteral("Ligne %1/%2").arg(selected < 0 ? 0 : selected + 1).arg(ListView1->count()));
+    UpdateLinePanel();
 }
 
 void TForm1::Monterdunniveau1Click() {

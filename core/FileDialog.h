@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 // In a Filter, the pattern of the files that may be executed, whatever their names.
@@ -30,3 +31,10 @@ public:
 private:
     Kind kind_;
 };
+
+// The list of a file dialog: the kinds of folders and the dates in the
+// interface's language (the toolkit writes them in the system's); under a
+// filter holding kRunnableFiles, only the files that may be executed and
+// those of the filter's other patterns. filters are the dialog's name
+// filters, patterns their patterns (";" between them).
+void ListFiles(QFileDialog& dialog, const QStringList& filters, const QStringList& patterns);

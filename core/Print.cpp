@@ -154,7 +154,8 @@ void TForm1::Aperuavantimpression1Click() {
     if (!ReadPrintText(document)) return;
     QPrinter printer;
     printer.setDocName(QStringLiteral("Orvanel"));
-    Services().PreviewPrint(printer, [&document](QPrinter& target) { document.print(&target); });
+    Services().PreviewPrint(printer, QString(Aperuavantimpression1->text()).remove(u'&'),
+                            [&document](QPrinter& target) { document.print(&target); });
 }
 
 void TForm1::Imprimer1Click() {

@@ -10,11 +10,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -22,7 +20,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QSortFilterProxyModel>
 #include <QThread>
 #include <QUrl>
 
@@ -106,30 +103,6 @@ private:
     TRunReport report_;
 };
 
-// Under a filter holding kRunnableFiles, the files that may be executed and
-// those of the filter's other patterns.
-class RunnableFiles : public QSortFilterProxyModel {
-public:
-    RunnableFiles(QFileDialog& dialog, const QStringList& filters, const QStringList& patterns)
-        : QSortFilterProxyModel(&dialog), dialog_(dialog), filters_(filters), patterns_(patterns) {}
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (!files) return true;
-        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
-        const QStringList patterns = patterns_.value(filters_.indexOf(dialog_.selectedNameFilter())).split(u';');
-        if (info.isDir() || !patterns.contains(kRunnableFiles) || info.isExecutable()) return true;
-        for (const QString& p : patterns)
-            if (p != kRunnableFiles && QDir::match(p, info.fileName())) return true;
-        return false;
-    }
-
-private:
-    QFileDialog& dialog_;
-    QStringList filters_, patterns_;
-};
-
 CoreServices*& installed() {
     static CoreServices* services = nullptr;
     return services;
@@ -207,12 +180,8 @@ bool CoreServices::ChooseFile(TFileDialog& dialog) {
     if (!open) d.setDefaultSuffix(dialog.DefaultExt);  // the overwrite question asks about the full name
     if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
         d.selectNameFilter(filters[dialog.FilterIndex - 1]);
-    if (dialog.Filter.contains(kRunnableFiles)) {
-        d.setOption(QFileDialog::DontUseNativeDialog);
-        auto* runnable = new RunnableFiles(d, filters, patterns);
-        d.setProxyModel(runnable);
-        QObject::connect(&d, &QFileDialog::filterSelected, runnable, &QSortFilterProxyModel::invalidate);
-    }
+    if (dialog.Filter.contains(kRunnableFiles)) d.setOption(QFileDialog::DontUseNativeDialog);
+    ListFiles(d, filters, patterns);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
     dialog.FileName = d.selectedFiles().first();
     dialog.FilterIndex = int(filters.indexOf(d.selectedNameFilter())) + 1;
@@ -255,10 +224,11 @@ bool CoreServices::ChoosePrinter(QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void CoreServices::PreviewPrint(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+void CoreServices::PreviewPrint(QPrinter& printer, const QString& title,
+                                const std::function<void(QPrinter&)>& paint) {
     if (offscreen()) return;
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Aperçu avant impression"));
+    dialog.setWindowTitle(title);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(*p); });
     dialog.exec();
 }

@@ -51,8 +51,8 @@ public:
     virtual bool OpenUrl(const QUrl& url);
     // The print dialog sets printer up; false when cancelled (nothing is printed).
     virtual bool ChoosePrinter(QPrinter& printer);
-    // The print preview of the pages paint draws on the printer it is given.
-    virtual void PreviewPrint(QPrinter& printer, const std::function<void(QPrinter&)>& paint);
+    // The print preview, under that title, of the pages paint draws on the printer it is given.
+    virtual void PreviewPrint(QPrinter& printer, const QString& title, const std::function<void(QPrinter&)>& paint);
     // Ends the program with that status.
     virtual void Terminate(int status);
 

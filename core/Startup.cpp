@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
@@ -139,7 +138,6 @@ bool TForm1::InitForm1() {
     std::srand(unsigned(std::time(nullptr)));
     // Numbers are written and read with "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
-    QLocale::setDefault(QLocale::c());
     Services().BuildSystemVariables();
     ArrangeMainMenu();  // items added to the menus once the window was made
     LoadToolbarGlyphs();

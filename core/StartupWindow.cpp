@@ -84,7 +84,7 @@ void TForm1::Nouveau1Click() {
     OpenMacroFile().password.clear();
 
     ControlAll(ListView1);
-    StatusPanel[3]->setText(QStringLiteral("Ligne 0/0"));
+    UpdateLinePanel();
     statusBar()->repaint();
 
     LoadSettings();

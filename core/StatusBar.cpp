@@ -2,6 +2,7 @@
 // language and the line position; a double-click on the last two acts.
 #include "core/Dialogs.h"
 #include "core/MacroFile.h"
+#include "core/MessageTexts.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Unit1.h"
@@ -16,6 +17,11 @@
 namespace {
 
 const QString kLinePanelHint = QStringLiteral("Double-cliquez ici pour changer la commande sélectionnée.");
+
+// "Ligne 3/12": the selected row counted from 1 (0 without one), and the rows.
+QString linePanelText(int row, int rows) {
+    return FormatMessageText(MainWindowText(QStringLiteral("Lng_Line")), {row < 0 ? 0 : row + 1, rows});
+}
 
 // A small padlock, drawn for the protection panel.
 QPixmap padlock() {
@@ -64,7 +70,7 @@ void TForm1::buildStatusBar() {
     // The first panel follows the document's file.
     StatusPanel[0]->setText(ShownMacroPath(*Macro));
     connect(Macro, &TMacroDocument::pathChanged, StatusPanel[0], [this] { StatusPanel[0]->setText(ShownMacroPath(*Macro)); });
-    StatusPanel[3]->setText(QStringLiteral("Ligne 0/0"));
+    StatusPanel[3]->setText(linePanelText(-1, 0));
     StatusPanel[3]->setToolTip(kLinePanelHint);
     // The language badge: white on navy.
     StatusPanel[2]->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; padding: 0 3px; }"));
@@ -75,14 +81,13 @@ void TForm1::buildStatusBar() {
 void TForm1::UpdateLinePanel() {
     if (StartMode().commandLineRun) return;
     const int row = ListView1->selectedIndex();
-    StatusPanel[3]->setText(QStringLiteral("Ligne %1/%2").arg(row < 0 ? 0 : row + 1).arg(ListView1->count()));
+    StatusPanel[3]->setText(linePanelText(row, ListView1->count()));
 }
 
 void TForm1::UpdateStatusPanels() {
     const bool locked = !OpenMacroFile().password.isEmpty();
     StatusPanel[1]->setPixmap(locked ? padlock() : QPixmap());
-    StatusPanel[1]->setToolTip(locked ? QStringLiteral("Macro protégée par mot de passe.")
-                                      : QStringLiteral("Macro non protégée."));
+    StatusPanel[1]->setToolTip(MainWindowText(locked ? QStringLiteral("Lng_Protected") : QStringLiteral("Lng_NotProtected")));
     const QString& language = settings().Language;
     StatusPanel[2]->setText(language == u"Français" ? QStringLiteral("FR") : language == u"English" ? QStringLiteral("EN")
                                                                                                     : QStringLiteral("??"));

@@ -1,6 +1,7 @@
 // What the global hotkeys do: pause and stop the run whatever window has the
 // focus, follow the lock keys, hand the listeners their keys, copy the screen.
 #include "core/Dialogs.h"
+#include "core/MessageTexts.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Waits.h"
@@ -32,7 +33,7 @@ void pauseQuestion() {
     TRunState& state = Runner->State();
     const int before = state.ExecState;
     state.SetExecState(3);
-    const int answer = RunMessageDlg(QStringLiteral("Voulez-vous reprendre l'exécution?"), MsgType::Confirmation,
+    const int answer = RunMessageDlg(MainWindowText(QStringLiteral("Lng_ResumeQuestion")), MsgType::Confirmation,
                                      mbYes | mbAbort);
     state.SetExecState(state.MacroRunning ? before : 0);
     if (answer == mrAbort) StopRunAtRequest(QStringLiteral("exécution abandonnée à la question de pause."));
@@ -44,7 +45,7 @@ void stopRun() {
         StopRunAtRequest(QStringLiteral("arrêt demandé par le raccourci %1.").arg(settings().StopHotKey));
         return;
     }
-    if (MessageDlg(QStringLiteral("Souhaitez-vous réellement stopper l'exécution?"), MsgType::Confirmation,
+    if (MessageDlg(MainWindowText(QStringLiteral("Lng_StopQuestion")), MsgType::Confirmation,
                    mbYes | mbNo) == mrYes)
         Runner->Stop1Click();
 }

@@ -275,10 +275,20 @@ void applyMenus(const platform::IniFile& ini) {
     }
 }
 
+// The language file applied last, which windows made later get too; kept
+// by the main window, whose windows it speaks to.
+const char* const kLanguageInUse = "languageFile";
+
+// French is the interface's own language: its names are the built-in ones.
+bool inFrench() {
+    return QFileInfo(Form1->property(kLanguageInUse).toString()).completeBaseName() == u"Français";
+}
+
 // A property of a palette button or a dialog follows the name of the node
-// it stands for; a node the language leaves untranslated gives its built-in
-// text back.
-void followCommandName(const CommandNameText& t, QObject* o, const char* property) {
+// it stands for. Where the node has its built-in name, the property keeps
+// its own built-in text in French, and in a language that leaves the node
+// unnamed.
+void followCommandName(const platform::IniFile& ini, const CommandNameText& t, QObject* o, const char* property) {
     if (!o) return;
     for (int i = 0; i < TAllDetailOrder.size(); ++i) {
         QTreeWidgetItem* node = ItemAtAbsoluteIndex(Form1->TreeView1, i);
@@ -289,28 +299,30 @@ void followCommandName(const CommandNameText& t, QObject* o, const char* propert
         const QString display = TAllDetailOrder[i].DisplayName, base = TAllDetailOrder[i].BaseName;
         const QByteArray builtIn = QByteArray("builtIn_") + property;
         if (!o->property(builtIn).isValid()) o->setProperty(builtIn, o->property(property));
-        o->setProperty(property, display == base ? o->property(builtIn) : QVariant(display));
+        const bool builtInName = display == base && (inFrench() || !ini.ValueExists(u"Form1"_s, u"Item%1"_s.arg(i + 1)));
+        o->setProperty(property, builtInName ? o->property(builtIn) : QVariant(display));
         noteSet(o, qstrcmp(property, "toolTip") == 0 ? u"hint"_s : u"caption"_s);
         return;
     }
 }
 
 // The captions a window takes from the names of commands and menu items.
-void applyNamedCaption(QWidget& window) {
+void applyNamedCaption(const platform::IniFile& ini, QWidget& window) {
     for (const CommandNameText& t : kCommandNameTexts)
-        if (t.form && MadeWindow(t.form) == &window) followCommandName(t, &window, "windowTitle");
+        if (t.form && MadeWindow(t.form) == &window) followCommandName(ini, t, &window, "windowTitle");
     if (&window == MadeWindow(23) && Form1->Apropos1) setCaption(&window, plain(Form1->Apropos1->text()));
 }
 
 // Palette hints and dialog captions follow the names of their nodes.
-void applyCommandNames() {
-    for (const CommandNameText& t : kCommandNameTexts) followCommandName(t, Form1->PaletteButton(t.button), "toolTip");
+void applyCommandNames(const platform::IniFile& ini) {
+    for (const CommandNameText& t : kCommandNameTexts)
+        followCommandName(ini, t, Form1->PaletteButton(t.button), "toolTip");
     for (const auto& [number, keyword] : {std::pair{6, u"Label"_s}, {7, u"Goto"_s}})  // keywords in every language
         if (auto* b = Form1->PaletteButton(number)) {
             b->setToolTip(keyword);
             noteSet(b, u"hint"_s);
         }
-    for (QWidget* window : MadeWindows()) applyNamedCaption(*window);
+    for (QWidget* window : MadeWindows()) applyNamedCaption(ini, *window);
 }
 
 void applyMainWindow(const platform::IniFile& ini) {
@@ -333,7 +345,7 @@ void applyMainWindow(const platform::IniFile& ini) {
             if (a->property("languageSet").isValid()) noteSet(b, u"hint"_s);
         }
     }
-    applyCommandNames();
+    applyCommandNames(ini);
     for (const char* name : {"SpeedButton19", "SpeedButton20", "SpeedButton21", "SpeedButton22", "SpeedButton23",
                              "SpeedButton24", "SpeedButton25", "SpeedButton28", "CheckBox1", "CheckBox3"}) {
         const QString key = QLatin1String(name);
@@ -348,10 +360,6 @@ void applyMainWindow(const platform::IniFile& ini) {
         if (auto* history = Form1->findChild<QTreeWidget*>(u"ListView4"_s)) setColumn(history, column + 3, text);
     }
 }
-
-// The language file applied last, which windows made later get too; kept
-// by the main window, whose windows it speaks to.
-const char* const kLanguageInUse = "languageFile";
 
 }  // namespace
 
@@ -384,13 +392,14 @@ void LoadLanguageFile(const QString& name) {
     if (!Form1.made() || !QFileInfo(path).isFile()) return;
     UseQtTranslation(name);
     const platform::IniFile ini(path);
+    Form1->setProperty(kLanguageInUse, path);
     applyMenus(ini);
     applyMainWindow(ini);
     for (int n = 1; n <= kLastWindow; ++n) ApplyLanguageSection(ini, u"Form%1"_s.arg(n), MadeWindow(n));
-    Form1->setProperty(kLanguageInUse, path);
     for (const QString& key : ini.ReadSection(u"Debug"_s))
         SetMessageText(u"Debug"_s, key, ini.ReadString(u"Debug"_s, key, QString()));
     Form1->UpdateStatusPanels();
+    Form1->UpdateLinePanel();
     if (!Form1->Macro->hasFile()) QApplication::setApplicationName(NewMacroCaption());
     Form1->setWindowTitle(Form1->GetStateCaption());
 }
@@ -399,7 +408,7 @@ void ApplyLanguageToWindow(QWidget& window) {
     const QString path = Form1.made() ? Form1.made()->property(kLanguageInUse).toString() : QString();
     if (path.isEmpty() || &window == Form1.made()) return;
     const platform::IniFile ini(path);
-    applyNamedCaption(window);
+    applyNamedCaption(ini, window);
     ApplyLanguageSection(ini, window.objectName(), &window);
 }
 
@@ -416,6 +425,7 @@ void UseQtTranslation(const QString& language) {
         if (locale.nativeLanguageName().compare(language, Qt::CaseInsensitive) != 0 &&
             QLocale::languageToString(locale.language()).compare(language, Qt::CaseInsensitive) != 0)
             continue;
+        QLocale::setDefault(QLocale(locale.language()));  // dates and kinds of files in the file dialogs
         auto* translator = new QTranslator(QCoreApplication::instance());
         if (translator->load(QLocale(locale.language()), u"qtbase"_s, u"_"_s,
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -26,7 +26,7 @@ QStringList LanguageTextsSet(const QObject* component);
 // Qt's own texts (standard buttons, file, print and font dialogs) in the
 // language of that name ("Français", "English", or a language's own or
 // English name), from Qt's translations; Qt's built-in English when it has
-// none for it.
+// none for it. That language's locale becomes the default one.
 void UseQtTranslation(const QString& language);
 
 // Hands a message to the user's mail program, which shows it to be sent.

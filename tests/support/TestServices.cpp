@@ -38,8 +38,10 @@ bool TestServices::OpenUrl(const QUrl& url) {
 
 bool TestServices::ChoosePrinter(QPrinter& printer) { return onChoosePrinter && onChoosePrinter(printer); }
 
-void TestServices::PreviewPrint(QPrinter& printer, const std::function<void(QPrinter&)>& paint) {
+void TestServices::PreviewPrint(QPrinter& printer, const QString& title,
+                                const std::function<void(QPrinter&)>& paint) {
     ++previews;
+    previewTitle = title;
     if (ChoosePrinter(printer)) paint(printer);
 }
 

@@ -24,6 +24,7 @@ public:
     // pages are drawn on a printer set up the same way.
     std::function<bool(QPrinter&)> onChoosePrinter;
     int previews = 0;
+    QString previewTitle;  // of the last preview
     QVector<int> terminations;
     // A system-variable table in place of the engine's.
     struct SysVars {
@@ -52,7 +53,7 @@ public:
     bool OpenDocument(const QString& path, const QString& fragment) override;
     bool OpenUrl(const QUrl& url) override;
     bool ChoosePrinter(QPrinter& printer) override;
-    void PreviewPrint(QPrinter& printer, const std::function<void(QPrinter&)>& paint) override;
+    void PreviewPrint(QPrinter& printer, const QString& title, const std::function<void(QPrinter&)>& paint) override;
     void Terminate(int status) override;
     bool IsSysVar(const QString& name) override;
     bool SysVarWritable(const QString& name) override;

@@ -1,5 +1,6 @@
 // Global hotkeys on the fake desktop: what the manager registers, what the
 // settings register, and what each press does.
+#include "core/MessageTexts.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Unit1.h"
@@ -206,6 +207,25 @@ TEST_F(HotKeyTest, PauseAndStopDuringARun) {
         EXPECT_EQ(RunState().ExecState, 0);
         EXPECT_EQ(form->windowTitle(), form->GetStateCaption());
     }
+}
+
+// The questions are those of the language of the interface.
+TEST_F(HotKeyTest, TheQuestionsSpeakTheLanguage) {
+    SetMessageText("Form1", "Lng_ResumeQuestion", "Do you want to resume the run?");
+    SetMessageText("Form1", "Lng_StopQuestion", "Do you really want to stop the run?");
+    const PressCase cases[] = {
+        {"pause", VK_F1, mrYes, true, "Do you want to resume the run?"},
+        {"stop", VK_F2, mrYes, false, "Do you really want to stop the run?"},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        answer = c.answer;
+        runWith({{"Pause", "00:00:01"}}, MOD_ALT, c.vk);
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.shown[0].text, c.question);
+    }
+    ResetMessageTexts();
 }
 
 TEST_F(HotKeyTest, PauseQuestionHoldsTheRunThenGivesItsStateBack) {

@@ -2,6 +2,8 @@
 // loaded one after the other, each sets every caption, text, hint, list item
 // and column of every window, and the French file gives the built-in texts
 // back exactly.
+#include "core/CommandTree.h"
+#include "core/Description.h"
 #include "core/Dialogs.h"
 #include "core/Windows.h"
 #include "core/KeyBoard.h"
@@ -10,6 +12,7 @@
 #include "editors/Unit4.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
 #include "tools/ModuleSup.h"
 
@@ -28,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace Qt::StringLiterals;
@@ -224,6 +228,63 @@ TEST_F(ShippedLanguageFiles, TheTitleAndTheSaveQuestionSpeakTheLanguage) {
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.question));
         EXPECT_EQ(messages.shown[0].caption, QString::fromUtf8(c.caption));
+    }
+}
+
+// Every node of the command tree has its name in each file.
+TEST_P(ShippedLanguageFiles, NameEveryNodeOfTheCommandTree) {
+    const QString language = QString::fromUtf8(GetParam());
+    load(language);
+    const platform::IniFile file(platform::programFile(language + u".lng"_s));
+    QStringList missing;
+    for (int i = 1; i <= BuiltInCommandNodes(); ++i)
+        if (!file.ValueExists(u"Form1"_s, u"Item%1"_s.arg(i))) missing << u"Item%1"_s.arg(i);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+}
+
+// Texts the program writes itself or takes from the names of commands speak
+// the language too; back in French they are the built-in ones.
+TEST_F(ShippedLanguageFiles, TheProgramsOwnTextsSpeakTheLanguage) {
+    FillCommandNames();
+    setRows({{u"Pause"_s, u"1;Sec;"_s}, {u"Pause"_s, u"2;Sec;"_s}});
+    TForm1::Select_unique(form->ListView1, 0);
+    auto node = [](const char* builtIn) {
+        for (int i = 0; i < TAllDetailOrder.size(); ++i)
+            if (TAllDetailOrder[i].BaseName == QString::fromUtf8(builtIn))
+                return ItemAtAbsoluteIndex(Form1->TreeView1, i)->text(0);
+        return QString();
+    };
+    struct Case {
+        const char* language;
+        const char* what;
+        std::function<QString()> shown;
+        const char* text;
+    } const cases[] = {
+        {"English", "tree", [&] { return node("Champs"); }, "Fields"},
+        {"English", "tree", [&] { return node("Trouve Image"); }, "Find image"},
+        {"English", "tree", [&] { return node("Procédure"); }, "Procedure"},
+        {"English", "tree", [&] { return node("Ouvrir une session au démarrage"); }, "Log on at start-up"},
+        {"English", "tree", [&] { return node("Ne pas ouvrir la session au démarrage"); }, "Do not log on at start-up"},
+        {"English", "line", [&] { return form->StatusPanel[3]->text(); }, "Line 1/2"},
+        {"English", "protection", [&] { return form->StatusPanel[1]->toolTip(); }, "Macro not protected."},
+        {"English", "Pause hint", [&] { return form->PaletteButton(8)->toolTip(); }, "Pause"},
+        {"English", "Variable caption", [] { return Window(8)->windowTitle(); }, "Variable"},
+        {"Français", "tree", [&] { return node("Procédure"); }, "Procédure"},
+        {"Français", "line", [&] { return form->StatusPanel[3]->text(); }, "Ligne 1/2"},
+        {"Français", "protection", [&] { return form->StatusPanel[1]->toolTip(); }, "Macro non protégée."},
+        {"Français", "Pause hint", [&] { return form->PaletteButton(8)->toolTip(); }, "Marquer une pause"},
+        {"Français", "Variable caption", [] { return Window(8)->windowTitle(); }, "Déclaration de variable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.what);
+        load(QString::fromUtf8(c.language));
+        EXPECT_EQ(c.shown(), QString::fromUtf8(c.text));
+    }
+    // The print preview is titled after its menu item.
+    for (const auto& [language, title] : {std::pair{"English", "Print preview"}, {"Français", "Aperçu avant impression"}}) {
+        load(QString::fromUtf8(language));
+        form->Aperuavantimpression1->trigger();
+        EXPECT_EQ(testServices().previewTitle, QString::fromUtf8(title));
     }
 }
 

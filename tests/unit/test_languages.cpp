@@ -23,11 +23,15 @@
 #include "tools/Unit19.h"
 #include "tools/Unit37.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -86,18 +90,18 @@ TEST_F(LanguageTest, TheTreeHoldsEveryCommandThenThePlugins) {
 }
 
 TEST_F(LanguageTest, AFileReplacesTheTextsItNamesAndNoOthers) {
+    auto* plugin = new QTreeWidgetItem(form->TreeView1, {u"Sonde"_s});  // a plug-in's, after the built-in nodes
+    FillCommandNames();
     writeLanguage(u"Test"_s, u"[Menu1]\r\nMacro1=Makro\r\n[Form1]\r\nItem1=Tastatur\r\nItem2=Texteingabe\r\n"
-                             u"Item140=Jamais\r\nOrder=Befehl\r\n[Form23]\r\nLng_UsedCpu=%s\r\n"
-                             u"[Form2]\r\nButton2=Abbrechen\r\n[Debug]\r\nDbg_NoError=Nichts\r\n"_s);
-    QTreeWidgetItem* node139 = ItemAtAbsoluteIndex(form->TreeView1, 139);
+                             u"Item%1=Jamais\r\nOrder=Befehl\r\n[Form23]\r\nLng_UsedCpu=%s\r\n"
+                             u"[Form2]\r\nButton2=Abbrechen\r\n[Debug]\r\nDbg_NoError=Nichts\r\n"_s.arg(BuiltInCommandNodes() + 1));
     const QString typeSpecial = Window(4)->windowTitle();
-    const QString before139 = node139->text(0);
     for (int load = 0; load < 3; ++load) LoadLanguageFile(u"Test"_s);
     EXPECT_EQ(form->findChild<QMenu*>(u"Macro1"_s)->title(), u"Makro");
     EXPECT_EQ(form->TreeView1->topLevelItem(0)->text(0), u"Tastatur");
     EXPECT_EQ(TAllDetailOrder[0].BaseName, u"Clavier");
     EXPECT_EQ(TAllDetailOrder[0].DisplayName, u"Tastatur");
-    EXPECT_EQ(node139->text(0), before139);
+    EXPECT_EQ(plugin->text(0), u"Sonde");
     EXPECT_EQ(form->ListView1->items().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Befehl");
     EXPECT_EQ(Window(2)->findChild<QPushButton*>(u"Button2"_s)->text(), u"Abbrechen");
     EXPECT_EQ(MessageText(u"Debug"_s, u"Dbg_NoError"_s), u"Nichts");
@@ -134,6 +138,36 @@ TEST_F(LanguageTest, QtsOwnTextsFollowTheLanguage) {
     EXPECT_EQ(yes(), u"&Yes");
     UseQtTranslation(u"Klingon"_s);  // no translation: Qt's own English
     EXPECT_EQ(yes(), u"&Yes");
+}
+
+// The file dialogs name the kind of a folder and write the dates in the
+// language of the interface, whatever the system's.
+TEST_F(LanguageTest, FileDialogsListInTheLanguage) {
+    const QString folder = platform::programFile(u"Macros"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDateTime modified = QFileInfo(folder).lastModified();
+    struct Case {
+        const char* language;
+        const char* kind;
+        QLocale::Language locale;
+    } const cases[] = {{"Français", "Dossier", QLocale::French}, {"English", "Folder", QLocale::English}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseQtTranslation(QString::fromUtf8(c.language));
+        QFileDialog dialog(nullptr, QString(), QFileInfo(folder).path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        ListFiles(dialog, {u"Tous (*)"_s}, {u"*"_s});
+        QAbstractProxyModel* list = dialog.proxyModel();
+        auto* files = qobject_cast<QFileSystemModel*>(list->sourceModel());
+        ASSERT_TRUE(files);
+        const QModelIndex file = files->index(folder);
+        QElapsedTimer waited;
+        waited.start();
+        while (!files->lastModified(file).isValid() && waited.elapsed() < 5000) QCoreApplication::processEvents();
+        const QModelIndex shown = list->mapFromSource(file);
+        EXPECT_EQ(shown.siblingAtColumn(2).data().toString(), QString::fromUtf8(c.kind));
+        EXPECT_EQ(shown.siblingAtColumn(3).data().toString(), QLocale(c.locale).toString(modified, QLocale::ShortFormat));
+    }
 }
 
 TEST_F(LanguageTest, TranslationsWithOtherPlaceholdersAreRefused) {
