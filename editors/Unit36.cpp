@@ -116,6 +116,12 @@ void TForm36::LoadFields(const QString& params) {
     }
 }
 
+bool TForm36::Validate() {
+    if (TCommandDialog::Validate()) return true;
+    ComboBox1->setFocus();
+    return false;
+}
+
 QString TForm36::BuildParams() const {
     if (RadioButton2->isChecked()) return kEnd;
     return (RadioButton3->isChecked() ? kCall : QString()) + ComboBox1->currentText();

@@ -31,6 +31,8 @@ protected:
     void LoadFields(const QString& params) override;
     void LoadDefaults() override;
     QString BuildParams() const override;
+    // A refused name goes back to the name field.
+    bool Validate() override;
 
 private:
     // "Fin" is offered inside an open procedure only.

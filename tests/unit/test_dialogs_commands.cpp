@@ -410,6 +410,24 @@ TEST_F(CommandDialogsTest, ProcedureRolesAndTheEventNames) {
     EXPECT_EQ(form->ListView1->icon(3), 28);
 }
 
+// "Valider" refused: the name field has the focus again, to be corrected.
+TEST_F(CommandDialogsTest, ARefusedProcedureGivesTheFocusBackToTheName) {
+    setRows({{"Procedure", "P"}, {"Procedure", "END"}});
+    form->PaletteButton(38)->click();
+    QApplication::setActiveWindow(Form36);
+    const std::pair<QRadioButton*, QString> refused[] = {
+        {Form36->RadioButton1, "P"}, {Form36->RadioButton1, ""}, {Form36->RadioButton3, "Zed"}};
+    for (const auto& [role, name] : refused) {
+        role->click();
+        Form36->ComboBox1->setEditText(name);
+        Form36->Button1->setFocus();
+        Form36->Button1->click();
+        EXPECT_EQ(QApplication::focusWidget(), Form36->ComboBox1) << name.toStdString();
+    }
+    EXPECT_EQ(messages.shown.size(), 3);
+    EXPECT_EQ(form->ListView1->count(), 2);
+}
+
 // ---- Presets and palette ----
 
 TEST_F(CommandDialogsTest, PresetsOfTheCommandTree) {
