@@ -284,18 +284,6 @@ TForm22::TForm22(QWidget* parent) : TCommandDialog(22, u"Trouve image"_s, u"Trou
     pad->addWidget(right, 1, 2);
     pad->addWidget(down, 2, 1);
 
-    QToolButton* browse = nullptr;
-    {
-        browse = new QToolButton(this);
-        browse->setObjectName(u"SpeedButton1"_s);
-        browse->setText(u"..."_s);
-        connect(browse, &QToolButton::clicked, this, [this] {
-            TFileDialog dialog(this, TFileDialog::Save, u"SavePictureDialog1"_s);
-            dialog.Filter = u"Bitmaps (*.bmp)|*.bmp|Tous|*.*"_s;
-            dialog.FileName = ComboBox4->currentText();
-            if (dialog.Execute()) ComboBox4->setEditText(dialog.FileName);
-        });
-    }
     connect(ComboBox4, &QComboBox::editTextChanged, this, [this](const QString& text) { loadGraphicFile(text); });
 
     // Layout: the capture on the left; the graphic, the corners and the fields on the right.
@@ -318,11 +306,8 @@ TForm22::TForm22(QWidget* parent) : TCommandDialog(22, u"Trouve image"_s, u"Trou
     right_->addLayout(corners);
     right_->addWidget(Edit2);
     right_->addWidget(refine);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(ComboBox4, 1);
-    fileRow->addWidget(browse);
     right_->addWidget(findChild<QLabel*>(u"Label5"_s));
-    right_->addLayout(fileRow);
+    right_->addWidget(ComboBox4);
     for (const char* name : {"Label6", "ComboBox1", "Label7", "ComboBox2", "Label8", "ComboBox3"})
         right_->addWidget(findChild<QWidget*>(QLatin1String(name)));
     auto* leftColumn = new QVBoxLayout;
@@ -337,6 +322,13 @@ TForm22::TForm22(QWidget* parent) : TCommandDialog(22, u"Trouve image"_s, u"Trou
     auto* column = new QVBoxLayout(this);
     column->addLayout(top, 1);
     column->addLayout(ButtonRow());
+    // Tab goes from the image's name to its "..." button.
+    connect(AddButtonBeside(ComboBox4, u"SpeedButton1"_s), &QToolButton::clicked, this, [this] {
+        TFileDialog dialog(this, TFileDialog::Save, u"SavePictureDialog1"_s);
+        dialog.Filter = u"Bitmaps (*.bmp)|*.bmp|Tous|*.*"_s;
+        dialog.FileName = ComboBox4->currentText();
+        if (dialog.Execute()) ComboBox4->setEditText(dialog.FileName);
+    });
     showCorners();
 }
 

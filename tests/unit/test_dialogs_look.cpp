@@ -105,6 +105,7 @@ TEST_F(DialogLookTest, TabGoesThroughTheFieldsWithTheirButtonsThenTheChoicesThen
         {"Procedure", 36, {"ComboBox1", "SpeedButton1", "RadioButton1", "Button1", "Button2"}},
         {"Lire", 15, {"ComboBox3", "SpeedButton1", "ComboBox1", "ComboBox2", "RadioButton1", "Button1", "Button2"}},
         {"Execute", 26, {"ComboBox1", "Button3", "Button1", "Button2"}},
+        {"Trouve image", 22, {"ComboBox4", "SpeedButton1", "ComboBox1", "ComboBox2", "ComboBox3"}},
     };
     for (const auto& [keyword, number, expected] : dialogs) {
         ShowCommandDialog(QString::fromUtf8(keyword));
