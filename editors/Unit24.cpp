@@ -118,7 +118,4 @@ void TForm24::AfterShow() {
     if (Modifying() && variables) Memo1->setPlainText(TestCalculEvol(Edit1->text(), false).Result);
 }
 
-bool TForm24::Validate() {
-    const QString message = TestCalculEvol(Edit1->text(), false).Message;
-    return message.isEmpty() || Refuse(message);
-}
+bool TForm24::Validate() { return Button1->isEnabled(); }

@@ -37,7 +37,8 @@ public:
 
 protected:
     void AfterShow() override;
-    // The checker's verdict, whatever the state of the button.
+    // No check of its own: the button is enabled by the check while typing,
+    // and on opening whatever the expression.
     bool Validate() override;
 
 private:
