@@ -20,6 +20,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
@@ -216,7 +217,27 @@ bool CoreServices::OpenDocument(const QString& path, const QString& fragment) {
     return OpenUrl(url);
 }
 
-bool CoreServices::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool OpenWithDesktop(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(qApp);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, url](int status, QProcess::ExitStatus how) {
+        process->deleteLater();
+        if ((how == QProcess::NormalExit && status == 0) || QCoreApplication::closingDown()) return;
+        MessageDlg(QStringLiteral("Aucun programme installé ne sait ouvrir « %1 ». Pour l'aide et les pages web, "
+                                  "installez un navigateur web.")
+                       .arg(url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toDisplayString()),
+                   MsgType::Error, mbOK);
+    });
+    process->start(opener, {QString::fromLatin1(url.toEncoded())});
+    if (process->waitForStarted()) return true;
+    delete process;
+    return false;
+}
+
+bool CoreServices::OpenUrl(const QUrl& url) { return OpenWithDesktop(url); }
 
 bool CoreServices::ChoosePrinter(QPrinter& printer) {
     if (offscreen()) return false;

@@ -27,6 +27,11 @@ struct PluginCheck {
     QString message;        // the library's message, empty for none
 };
 
+// Opens a file or address with the desktop's opener, which runs on its own:
+// when it ends finding no program for it, the user is told then. False when
+// no opener starts.
+bool OpenWithDesktop(const QUrl& url);
+
 class CoreServices {
 public:
     virtual ~CoreServices() = default;

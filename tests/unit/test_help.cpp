@@ -9,6 +9,7 @@
 #include "core/Description.h"
 #include "core/Form.h"
 #include "core/HelpContext.h"
+#include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/Unit1.h"
@@ -26,10 +27,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -266,6 +269,30 @@ TEST_F(HelpTest, F1InTheVariableDialogOpensTheVariableSectionInTheChosenLanguage
     // A language without its own help opens the French one.
     QFile::remove(platform::programFile(helpFileOf(u"English"_s)));
     EXPECT_EQ(HelpFilePath(), platform::programFile(kHelpFileName));
+}
+
+// F1 where no program can show the help: the desktop's opener starts, says so
+// on its error output only and ends in failure; the user is told on screen.
+TEST_F(HelpTest, F1WithNoProgramToShowTheHelpSaysSoOnScreen) {
+    QTemporaryDir bin;
+    const QString opener = bin.filePath(u"xdg-open"_s);
+    WriteBytes(opener, "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+    WriteBytes(platform::programFile(kHelpFileName), "<html></html>");
+    testServices().onOpenDocument = [](const QString& file, const QString& fragment) {
+        QUrl url = QUrl::fromLocalFile(file);
+        url.setFragment(fragment);
+        return OpenWithDesktop(url);
+    };
+    form->PaletteButton(9)->click();
+    FormHelpRequest(Form8);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !messages.shown.isEmpty(); }));
+    qputenv("PATH", path);
+    EXPECT_EQ(messages.texts(), QStringList(u"Aucun programme installé ne sait ouvrir « %1 ». Pour l'aide et les "
+                                            u"pages web, installez un navigateur web."_s
+                                                .arg(platform::programFile(kHelpFileName))));
 }
 
 }  // namespace
