@@ -12,6 +12,11 @@ TForm::TForm(int number, const QString& caption, QWidget* parent) : QWidget(pare
     AdoptWindow(number, this);
 }
 
+bool TForm::event(QEvent* e) {
+    if (e->type() == QEvent::Show) setAttribute(Qt::WA_Moved);
+    return QWidget::event(e);
+}
+
 namespace {
 // The frame a window manager draws around a shown window.
 QMargins frameMargins(const QWidget& w) {
@@ -38,14 +43,18 @@ void keepInside(QWidget& window, QRect inside, const QMargins& margins, const QR
 }
 
 // The frame a window manager draws, guessed before a window was ever shown
-// from the main window's, or from the style's title bar.
+// from a shown window's (none where the window manager draws none), or from
+// the style's title bar.
 QMargins expectedFrame(const QWidget& window, const QWidget* like) {
     QMargins margins = frameMargins(window);
-    if (margins.isNull() && like && like->isVisible()) margins = frameMargins(*like);
-    if (margins.isNull()) margins.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
+    if (!margins.isNull()) return margins;
+    if (like && like->isVisible()) return frameMargins(*like);
+    margins.setTop(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window));
     return margins;
 }
 }  // namespace
+
+bool HasPlace(const QWidget& window) { return window.testAttribute(Qt::WA_Moved) || window.isVisible(); }
 
 void PlaceNear(QWidget& window, const QWidget* anchor) {
     const bool shownAnchor = anchor && anchor->isVisible();
@@ -55,14 +64,15 @@ void PlaceNear(QWidget& window, const QWidget* anchor) {
     window.resize(window.size().expandedTo(window.minimumSizeHint()));
     const QMargins margins = expectedFrame(window, anchor);
     QRect inside = window.geometry();
-    if (inside.topLeft() == QPoint(0, 0))
-        inside.moveCenter(shownAnchor ? anchor->geometry().center() : area.center());
+    if (!HasPlace(window)) inside.moveCenter(shownAnchor ? anchor->geometry().center() : area.center());
     keepInside(window, inside, margins, area);
+    window.setAttribute(Qt::WA_Moved);
 }
 
-void PlaceAt(QWidget& window, const QRect& inside) {
-    if (inside.width() > 0 && inside.height() > 0) window.resize(inside.size());
-    if (inside.topLeft() == QPoint(0, 0)) return;
-    const QRect rect(inside.topLeft(), window.size());
-    keepInside(window, rect, expectedFrame(window, nullptr), areaAt(rect.topLeft()));
+void PlaceAt(QWidget& window, const QSize& size, std::optional<QPoint> topLeft) {
+    if (!size.isEmpty()) window.resize(size);
+    if (!topLeft) return;
+    const QRect rect(*topLeft, window.size());
+    keepInside(window, rect, expectedFrame(window, MadeWindow(1)), areaAt(rect.topLeft()));
+    window.setAttribute(Qt::WA_Moved);
 }

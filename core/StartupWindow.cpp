@@ -52,10 +52,12 @@ QList<QPair<int, QWidget*>> positionedWindows() {
 void readPosition(const platform::IniFile& ini, int n, QWidget& w) {
     const QString section = QStringLiteral("Form%1").arg(n);
     const QRect at = w.geometry();
-    PlaceAt(w, QRect(ini.ReadInteger(section, QStringLiteral("Left"), at.x()),
-                     ini.ReadInteger(section, QStringLiteral("Top"), at.y()),
-                     ini.ReadInteger(section, QStringLiteral("Width"), at.width()),
-                     ini.ReadInteger(section, QStringLiteral("Height"), at.height())));
+    auto read = [&](const QString& key, int present) { return ini.ReadInteger(section, key, present); };
+    const QString left = QStringLiteral("Left"), top = QStringLiteral("Top");
+    std::optional<QPoint> place;  // none kept: the window has no place yet
+    if (ini.ValueExists(section, left) || ini.ValueExists(section, top))
+        place = QPoint(read(left, at.x()), read(top, at.y()));
+    PlaceAt(w, QSize(read(QStringLiteral("Width"), at.width()), read(QStringLiteral("Height"), at.height())), place);
     if (MainXPMenu && MainXPMenu->Active()) MainXPMenu->StyleComponent(&w);
 }
 
@@ -144,7 +146,8 @@ void TForm1::ReadWindowPosition(QWidget& window) {
 void TForm1::WriteWindowPositions() {
     platform::IniFile ini(GetConfigFileName());
     for (const auto& [n, w] : positionedWindows()) {
-        if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) continue;
+        if (!HasPlace(*w) || (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+            continue;
         const QString section = QStringLiteral("Form%1").arg(n);
         const QRect at = w->geometry();
         ini.WriteInteger(section, QStringLiteral("Top"), at.y());

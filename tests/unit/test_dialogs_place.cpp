@@ -82,11 +82,27 @@ TEST_F(PlacementTest, ASavedPositionIsKeptAndNothingLeavesTheScreen) {
 // The positions written at the end of a session for dialogs never opened are
 // no saved place: the next session still opens them near the main window.
 TEST_F(PlacementTest, PositionsOfDialogsNeverOpenedPlaceNothing) {
+    ASSERT_TRUE(Window(7));  // made, never shown
     form->WriteWindowPositions();
     form->ReadWindowPositions();
     form->PaletteButton(8)->click();
     EXPECT_LE((Form7->geometry().center() - form->geometry().center()).manhattanLength(), 4);
     EXPECT_LE(Form7->width(), 420);
+}
+
+// A dialog closed at the top-left corner reopens there in the next session,
+// not centred: the origin is a place like any other (the frame drawn around
+// it is kept on the screen).
+TEST_F(PlacementTest, ADialogClosedAtTheOriginReopensThere) {
+    form->PaletteButton(8)->click();
+    Form7->setGeometry(QRect(QPoint(0, 0), Form7->size()));  // its inside
+    Form7->close();
+    form->WriteWindowPositions();
+    const platform::IniFile ini(home.filePath("config.ini"));
+    EXPECT_EQ(QPoint(ini.ReadInteger("Form7", "Left", -1), ini.ReadInteger("Form7", "Top", -1)), QPoint(0, 0));
+    delete Form7.made();  // made anew, as the next session does
+    form->PaletteButton(8)->click();
+    EXPECT_EQ(Form7->frameGeometry().topLeft(), QPoint(0, 0));
 }
 
 // The password dialog stays on top: it is out of the way before it speaks.
