@@ -94,12 +94,12 @@ void TForm19::Button7Click() {
     const bool fetched = HttpGetToStream(QUrl(UpdateServer() + QStringLiteral("/Download/update.ini")), text, error);
     Label33->setText(fetched ? QStringLiteral("Status : Recherche terminée avec succès.") : error);
     Button7->setEnabled(true);
-    if (!fetched) return;  // no news is said, and the date of the last check stays
-    settings().UpdateCheckDone = true;
-    QStringList news;
+    QStringList news;  // none when nothing came
     const bool newer = UpdateNews(platform::cp1252Lines(text), news);
     Memo1->setPlainText(news.join(u'\n'));
     if (isVisible() && PageControl1->currentWidget() == TabSheet6) Memo1->setFocus();
+    if (!fetched) return;  // the date of the last check stays
+    settings().UpdateCheckDone = true;
     if (newer && MessageDlg(QStringLiteral("Une version plus recente de Orvanel existe. Voulez vous la télécharger ?"),
                             MsgType::Confirmation, mbYes | mbNo, QString(), mrNo) == mrYes)
         Services().OpenUrl(QUrl(UpdateServer() + QStringLiteral("/Download/Orvanel_install.exe")));

@@ -645,7 +645,7 @@ TEST_F(OptionsTest, UpdateCheckShowsTheNewsOfLaterReleasesOnly) {
     EXPECT_TRUE(testServices().openedUrls[0].toString().endsWith("/Download/Orvanel_install.exe"));
     messages.answer = mrNone;
 
-    // A server that does not answer: the reason, no news, the date of the last check kept.
+    // A server that does not answer: the reason, no update found, the date of the last check kept.
     write(config(), "[MAJ]\r\nDateVerif=01/01/09\r\n");
     Form19->LoadOptions(QString());
     settings().UpdateCheckDone = false;  // as at start-up, before any check
@@ -653,7 +653,7 @@ TEST_F(OptionsTest, UpdateCheckShowsTheNewsOfLaterReleasesOnly) {
     messages.shown.clear();
     Form19->Button7Click();
     EXPECT_TRUE(Form19->Label33->text().startsWith("Erreur : ")) << Form19->Label33->text().toStdString();
-    EXPECT_FALSE(Form19->Memo1->toPlainText().contains("Aucune mise à jour"));
+    EXPECT_EQ(Form19->Memo1->toPlainText(), "Aucune mise à jour n'a été trouvée sur le serveur.\n");
     EXPECT_TRUE(messages.shown.isEmpty());
     Form19->Button1Click();
     EXPECT_EQ(value(config(), "MAJ", "DateVerif"), "01/01/09");
@@ -695,7 +695,7 @@ TEST_F(OptionsTest, UpdateAnswersPastTheLimitsAreDropped) {
         Form19->Button7Click();
         EXPECT_LT(clock.elapsed(), 10000);
         EXPECT_EQ(Form19->Label33->text(), "Erreur : réponse trop longue (plus de 64 Ko)");
-        EXPECT_EQ(Form19->Memo1->toPlainText(), "");
+        EXPECT_EQ(Form19->Memo1->toPlainText(), "Aucune mise à jour n'a été trouvée sur le serveur.\n");
         EXPECT_TRUE(Form19->Button7->isEnabled());
     }
     qunsetenv("ORVANEL_UPDATE_URL");
