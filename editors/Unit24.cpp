@@ -118,4 +118,8 @@ void TForm24::AfterShow() {
     if (Modifying() && variables) Memo1->setPlainText(TestCalculEvol(Edit1->text(), false).Result);
 }
 
-bool TForm24::Validate() { return Button1->isEnabled(); }
+bool TForm24::Validate() {
+    if (Modifying()) return true;
+    const QString message = TestCalculEvol(Edit1->text(), false).Message;
+    return message.isEmpty() || Refuse(message);
+}

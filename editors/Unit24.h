@@ -37,8 +37,9 @@ public:
 
 protected:
     void AfterShow() override;
-    // No check of its own: the button is enabled by the check while typing,
-    // and on opening whatever the expression.
+    // The checker's verdict when adding. A modified row is written with no
+    // further check: "Valider" is enabled on opening whatever the expression,
+    // then by the check while typing.
     bool Validate() override;
 
 private:

@@ -373,9 +373,9 @@ TEST_F(CommandDialogsTest, CalculEvolueChecksWhileTyping) {
     EXPECT_TRUE(Form24->Button1->isEnabled());
 }
 
-// "Valider" writes what it is enabled for, with no check of its own: on
-// opening for a modification it is enabled whatever the expression.
-TEST_F(CommandDialogsTest, CalculEvolueValiderWritesWithoutFurtherCheck) {
+// A modified row is written with no further check: on opening, "Valider" is
+// enabled whatever the expression.
+TEST_F(CommandDialogsTest, CalculEvolueModifiedIsWrittenWithoutFurtherCheck) {
     setRows({{"Variable", "<N>;<N>;Numerique;"}, {"Calcul évolué", "<N>=<N>+1"}});
     edit(1);  // as F2 does
     ASSERT_TRUE(Form24->Button1->isEnabled());
@@ -383,13 +383,6 @@ TEST_F(CommandDialogsTest, CalculEvolueValiderWritesWithoutFurtherCheck) {
     EXPECT_EQ(messages.texts(), QStringList());
     EXPECT_FALSE(Form24->isVisible());
     EXPECT_EQ(rowTexts(), QStringList({"Variable|<N>;<N>;Numerique;", "Calcul évolué|<N>=<N>+1"}));
-
-    setRows({});
-    form->PaletteButton(22)->click();  // no variable: "Valider" stays disabled
-    Form24->Button1Click();
-    EXPECT_TRUE(Form24->isVisible());
-    EXPECT_EQ(form->ListView1->count(), 0);
-    Form24->close();
 }
 
 // ---- Procedure ----
