@@ -21,7 +21,7 @@ private:
 
 // A window has a place of its own once it is shown, or was shown, placed near
 // another or given a position a settings file kept (the origin is one like
-// any other). Only a window with a place has a position to keep.
+// any other). Only a window with a place has a position to keep, beside its size.
 bool HasPlace(const QWidget& window);
 // Places a window about to be shown, at least as big as its contents need.
 // One without a place yet is centred on anchor (on the screen when anchor is

@@ -146,12 +146,13 @@ void TForm1::ReadWindowPosition(QWidget& window) {
 void TForm1::WriteWindowPositions() {
     platform::IniFile ini(GetConfigFileName());
     for (const auto& [n, w] : positionedWindows()) {
-        if (!HasPlace(*w) || (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
-            continue;
+        if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) continue;
         const QString section = QStringLiteral("Form%1").arg(n);
         const QRect at = w->geometry();
-        ini.WriteInteger(section, QStringLiteral("Top"), at.y());
-        ini.WriteInteger(section, QStringLiteral("Left"), at.x());
+        if (HasPlace(*w)) {  // one without has only its size
+            ini.WriteInteger(section, QStringLiteral("Top"), at.y());
+            ini.WriteInteger(section, QStringLiteral("Left"), at.x());
+        }
         ini.WriteInteger(section, QStringLiteral("Width"), at.width());
         ini.WriteInteger(section, QStringLiteral("Height"), at.height());
     }

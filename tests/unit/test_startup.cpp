@@ -320,29 +320,21 @@ TEST_F(StartupTest, PositionsAreWrittenIntoTheSettingsFileInUse) {
     EXPECT_EQ(about->geometry(), QRect(200, 150, 321, 123));
 }
 
-// A place that would hide the title bar is moved onto the screen; one at the
-// origin is no place at all.
+// A place that would hide the title bar is moved onto the screen, the origin
+// like any other.
 TEST_F(StartupTest, APositionReadBackKeepsTheTitleBarOnTheScreen) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget* about = Form23;
-    struct Case {
-        QRect stored;
-        bool moved;
-    } const cases[] = {{{-1, -20, 300, 120}, true}, {{5000, -300, 300, 120}, true}, {{0, 0, 300, 120}, false}};
-    for (const Case& c : cases) {
+    for (const QRect stored : {QRect(-1, -20, 300, 120), QRect(5000, -300, 300, 120), QRect(0, 0, 300, 120)}) {
         about->setGeometry(0, 0, 50, 50);
         platform::IniFile ini(config());
-        for (const auto& [key, v] : {std::pair{"Left", c.stored.x()}, {"Top", c.stored.y()},
-                                     {"Width", c.stored.width()}, {"Height", c.stored.height()}})
+        for (const auto& [key, v] : {std::pair{"Left", stored.x()}, {"Top", stored.y()}, {"Width", stored.width()},
+                                     {"Height", stored.height()}})
             ini.WriteInteger("Form23", key, v);
         ini.UpdateFile();
         form->ReadWindowPositions();
-        EXPECT_EQ(about->size(), c.stored.size());
-        if (!c.moved) {
-            EXPECT_EQ(about->pos(), QPoint(0, 0));  // placed when first shown
-            continue;
-        }
-        EXPECT_TRUE(area.contains(about->geometry())) << c.stored.x();
+        EXPECT_EQ(about->size(), stored.size());
+        EXPECT_TRUE(area.contains(about->geometry())) << stored.x();
         EXPECT_GT(about->geometry().top(), area.top()) << "room for the title bar";
     }
 }
