@@ -63,6 +63,13 @@ bool refuseLongRow(const QString& keyword, const QString& params) {
 
 void notFound(const QString& path) { ShowMessage(u"Fichier "_s + path + u" introuvable."_s); }
 
+// The program packed to run the macro: this one, unless ORVANEL_EXPORTED_PROGRAM
+// names another (the tests pack a small stand-in).
+QString exportedProgram() {
+    const QString named = qEnvironmentVariable("ORVANEL_EXPORTED_PROGRAM");
+    return named.isEmpty() ? QCoreApplication::applicationFilePath() : named;
+}
+
 // One file packed under its entry name.
 struct Packed {
     QString source;
@@ -200,8 +207,7 @@ void Exporterversexecutable1Click() {
         if (!anyChecked) notFound(macro);
         return;
     }
-    const QString program = QCoreApplication::applicationFilePath();
-    packed.append({program, u"\\orvanel.exe"_s});
+    packed.append({exportedProgram(), u"\\orvanel.exe"_s});
     packed.append({work.prepared, u'\\' + QFileInfo(macro).fileName()});
     const QString language = settings().Language;
     if (language != u"Français") {

@@ -130,15 +130,15 @@ TEST(MapFileAddress, ThrowsAreLocated) {
 TEST(ProgramMap, NamesTheProgramsFunctions) {
     const QString path = QCoreApplication::applicationDirPath() + "/../bin/orvanel.map";
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) GTEST_SKIP() << "no program map (build the program first)";
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << "no program map: the build writes it";
     const QString text = QString::fromUtf8(f.readAll());
     const QRegularExpressionMatch m =
         QRegularExpression(" 0001:([0-9A-F]{8})       TRunner::Stop1Click\\(\\)\n").match(text);
     ASSERT_TRUE(m.hasMatch());
     const QRegularExpressionMatch unit =
         QRegularExpression("Line numbers for Runner\\(([^)]*)\\) segment").match(text);
-    // A build without line tables (Release) names no source file.
-    if (!unit.hasMatch()) GTEST_SKIP() << "the program was built without line tables";
+    // Every build here has line tables (RelWithDebInfo); one without names no source file.
+    ASSERT_TRUE(unit.hasMatch()) << "the program was built without line tables";
     // A relative source path is the compiler's, from the build folder.
     QFile source(QDir(QCoreApplication::applicationDirPath() + "/..").filePath(unit.captured(1)));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text));

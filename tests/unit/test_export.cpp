@@ -13,7 +13,6 @@
 #include "tools/Unit33.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QToolButton>
@@ -25,6 +24,7 @@ class ExportTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        qputenv("ORVANEL_EXPORTED_PROGRAM", STAND_IN);
         ASSERT_TRUE(QFile::copy(DIVOV_STUB, home.filePath("DivOV.exe")));
         write(home.filePath("config.ini"), "[Recents]\r\n1=/x.mcr\r\n[Outils]\r\n1=/bin/true\r\n[DynOrder]\r\n"
                                            "1=Ancien.so\r\n[MAJ]\r\nRun=True\r\n[Control]\r\nRapport=True\r\n");
@@ -36,6 +36,10 @@ protected:
         testServices().onModal = [](QWidget& w) {
             if (&w == Form33) Form33->Button3Click();
         };
+    }
+    void TearDown() override {
+        qunsetenv("ORVANEL_EXPORTED_PROGRAM");
+        MainWindowTest::TearDown();
     }
     static void write(const QString& file, const QByteArray& bytes) { WriteBytes(file, bytes); }
     static QByteArray bytesOf(const QString& file) { return ReadBytes(file); }
@@ -77,8 +81,8 @@ protected:
     QTemporaryDir work, out;
 };
 
-// One export (the program packed is large): files bound, two of them named
-// alike but for case, a Type row left alone, the settings trimmed, two
+// One export: files bound, two of them named alike but for case, a Type
+// row left alone, the settings trimmed, two
 // commands of one plug-in packed once.
 TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
     const int i = LoadCommandPlugin(SONDE_PLUGIN);
@@ -113,7 +117,7 @@ TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
     EXPECT_EQ(entry(read, imageEntry), "image");
     EXPECT_EQ(entry(read, folderEntry + "\\A.TXT"), "grand");
     EXPECT_EQ(entry(read, folderEntry + "\\a.txt"), "petit");
-    EXPECT_EQ(entry(read, "\\orvanel.exe"), bytesOf(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(entry(read, "\\orvanel.exe"), bytesOf(STAND_IN));
 
     QStringList expected = {"Variable|[SYSDIR.CURRENTMACRO];;Alpha;"};
     for (int n = 1; n <= 20; ++n) expected << QString("Variable|[VIRTUALFILEDIR%1];;Alpha;").arg(n);

@@ -170,7 +170,7 @@ TEST_F(FindTest, DeclarationSearchGoesToTheProcedure) {
 }
 
 TEST_F(FindTest, ReportSearchSelectsTheNextMatch) {
-    if (!form->RichEdit1) GTEST_SKIP() << "no report yet";
+    ASSERT_NE(form->RichEdit1, nullptr);
     form->RichEdit1->setPlainText("Pause 1\nType a\npause 2\n");
     form->Rechercher1Click();
     EXPECT_TRUE(form->FindDialog1->isVisible());

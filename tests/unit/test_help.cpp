@@ -120,12 +120,12 @@ protected:
         return nullptr;
     }
     QWidget* visibleDialog() const {
-        for (int n = 2; n <= 37; ++n)
+        for (int n : RegisteredWindows())
             if (QWidget* w = MadeWindow(n); w && w->isVisible()) return w;
         return nullptr;
     }
     void closeDialogs() {
-        for (int n = 2; n <= 37; ++n)
+        for (int n : RegisteredWindows())
             if (QWidget* w = MadeWindow(n); w && w->isVisible()) w->close();
     }
     // Every help context a window takes: those set on its controls, and
@@ -138,7 +138,7 @@ protected:
             for (QWidget* w : std::as_const(widgets))
                 if (const int c = HelpContext(w)) contexts << c;
         };
-        for (int n = 1; n <= 37; ++n) {
+        for (int n : QList<int>{1} + RegisteredWindows()) {
             QWidget* window = n == 1 ? static_cast<QWidget*>(form) : Window(n);
             if (!window) continue;
             collect(window);

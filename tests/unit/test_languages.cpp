@@ -70,7 +70,7 @@ protected:
     }
     QStringList visibleForms() const {
         QStringList out;
-        for (int n = 2; n <= 37; ++n)
+        for (int n : RegisteredWindows())
             if (QWidget* w = MadeWindow(n); w && w->isVisible()) out << w->objectName();
         return out;
     }

@@ -1,5 +1,6 @@
 // The command palette and the edit entry.
 #include "tests/support/TestServices.h"
+#include "core/CommandNames.h"
 #include "core/FileDialog.h"
 #include "core/History.h"
 #include "core/Unit1.h"
@@ -11,42 +12,22 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
-struct PaletteCase {
-    int button;
-    int page;
-    QString hint;
-    int icon;
-    int form;  // 0: no dialog
-};
-const PaletteCase kPalette[] = {
-    {1, 0, "Tape de texte", 0, 2},
-    {2, 0, "Combinaison de touche", 4, 4},
-    {4, 0, "Déplacement souris", 3, 5},
-    {3, 0, "Clique souris", 2, 6},
-    {5, 0, "Executer un fichier, ouvrir une page internet", 5, 26},
-    {8, 0, "Marquer une pause", 6, 7},
-    {6, 0, "Label", 7, 3},
-    {7, 0, "Goto", 8, 3},
-    {38, 0, "Procédure", 28, 36},
-    {14, 0, "Quitter", 14, 0},
-    {9, 1, "Variable", 9, 8},
-    {18, 1, "Champs", 21, 30},
-    {10, 1, "Question", 10, 9},
-    {31, 1, "Message", 30, 9},
-    {11, 1, "Examine", 11, 11},
-    {12, 1, "Calcul", 12, 12},
-    {22, 1, "Calcul évolué", 26, 24},
-    {13, 1, "Fonctions", 13, 13},
-    {15, 1, "Lire et Ecrire", 16, 15},
-    {16, 1, "Manipulation objet", 18, 18},
-    {17, 1, "Outils divers, alimentation, fichier, capture ecran ...", 20, 27},
-    {19, 1, "Trouve image", 22, 22},
-    {37, 1, "Ms Script", 27, 25},
-    {30, 1, "Inclusion", 29, 0},
-};
+// The commands with a palette button, page by page, left to right.
+QVector<CommandInfo> paletteCommands() {
+    QVector<CommandInfo> out;
+    for (const CommandInfo& c : kCommands)
+        if (c.page != PalettePage::None) out << c;
+    std::sort(out.begin(), out.end(), [](const CommandInfo& a, const CommandInfo& b) {
+        return std::pair(a.page, a.place) < std::pair(b.page, b.place);
+    });
+    return out;
+}
+
+std::string keywordOf(const CommandInfo& c) { return QString::fromUtf16(c.keyword).toStdString(); }
 
 class PaletteTest : public MainWindowTest {
 protected:
@@ -73,7 +54,7 @@ protected:
         };
     }
     void closeDialogs() {
-        for (const PaletteCase& c : kPalette)
+        for (const CommandInfo& c : kCommands)
             if (TCommandDialog* d = CommandDialog(c.form)) d->close();
     }
     QString shownFilter, shownName;
@@ -82,14 +63,15 @@ protected:
 
 TEST_F(PaletteTest, ButtonsStandInOrderWithTheirHintsAndIcons) {
     int lastLeft[2] = {-1, -1};
-    for (const PaletteCase& c : kPalette) {
+    for (const CommandInfo& c : paletteCommands()) {
+        const int page = int(c.page);
         QToolButton* b = form->PaletteButton(c.button);
-        ASSERT_NE(b, nullptr) << c.button;
-        EXPECT_EQ(b->parentWidget(), form->PageControl2->widget(c.page)) << c.button;
-        EXPECT_EQ(b->toolTip(), c.hint);
-        EXPECT_EQ(b->icon().cacheKey(), CommandIcons::icon(c.icon).cacheKey()) << c.button;
-        EXPECT_GT(b->x(), lastLeft[c.page]) << c.button;
-        lastLeft[c.page] = b->x();
+        ASSERT_NE(b, nullptr) << keywordOf(c);
+        EXPECT_EQ(b->parentWidget(), form->PageControl2->widget(page)) << keywordOf(c);
+        EXPECT_EQ(b->toolTip(), QString::fromUtf16(c.hint));
+        EXPECT_EQ(b->icon().cacheKey(), CommandIcons::icon(c.icon).cacheKey()) << keywordOf(c);
+        EXPECT_GT(b->x(), lastLeft[page]) << keywordOf(c);
+        lastLeft[page] = b->x();
     }
     EXPECT_EQ(form->PageControl2->tabText(0), "Standard");
     EXPECT_EQ(form->PageControl2->tabText(1), "Supplément");
@@ -102,52 +84,45 @@ TEST_F(PaletteTest, QuitterIsAddedAtOnce) {
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-// Each button opens its dialog for adding; a dialog not built yet says so and adds nothing.
+// Each button opens its command's dialog for adding, a command dialog of the
+// window table; nothing is said and nothing added yet.
 TEST_F(PaletteTest, EveryButtonOpensItsDialogForAdding) {
-    for (const PaletteCase& c : kPalette) {
+    for (const CommandInfo& c : paletteCommands()) {
         if (c.form == 0) continue;
         messages.shown.clear();
         form->PaletteButton(c.button)->click();
-        if (TCommandDialog* d = CommandDialog(c.form)) {
-            EXPECT_TRUE(d->isVisible()) << c.button;
-            EXPECT_FALSE(d->Modifying()) << c.button;
-            d->close();
-        } else {
-            ASSERT_EQ(messages.shown.size(), 1) << c.button;
-            EXPECT_TRUE(messages.shown[0].text.contains("n'est pas encore disponible")) << c.button;
-            EXPECT_TRUE(messages.shown[0].text.endsWith("aucune commande n'est ajoutée.")) << c.button;
-        }
-        EXPECT_TRUE(rowTexts().isEmpty()) << c.button;
+        TCommandDialog* d = CommandDialog(c.form);
+        ASSERT_NE(d, nullptr) << keywordOf(c) << ": its dialog " << c.form << " is no command dialog";
+        EXPECT_TRUE(d->isVisible()) << keywordOf(c);
+        EXPECT_FALSE(d->Modifying()) << keywordOf(c);
+        d->close();
+        EXPECT_TRUE(messages.shown.isEmpty()) << keywordOf(c);
+        EXPECT_TRUE(rowTexts().isEmpty()) << keywordOf(c);
         EXPECT_FALSE(RowEditing().modifying);
     }
 }
 
+// Every keyword of the command table (but "Inclusion", edited through the
+// open dialog) and a few others.
 TEST_F(PaletteTest, EditOpensTheDialogOfTheExactKeyword) {
-    const std::pair<QString, int> cases[] = {
-        {"Type", 2},          {"Type Special", 4},     {"Move Mouse", 5},   {"Click", 6},
-        {"Pause", 7},         {"Variable", 8},         {"Question", 9},     {"Message", 9},
-        {"Examine", 11},      {"Label", 3},            {"Goto", 3},         {"Calcul", 12},
-        {"Calcul évolué", 24}, {"Fonction", 13},       {"Commentaire", 14}, {"Lire", 15},
-        {"Ecrire", 15},       {"Objet", 16},           {"Manipulation", 18}, {"ScriptEval", 25},
-        {"Procedure", 36},    {"Outil Affichage", 27}, {"Outil Son", 27},   {"Outil Répertoire", 27},
-        {"Champs", 30},       {"Trouve image", 22},    {"Execute", 26},
-        {"Quitter", 0},       {"Parcours souris", 0},  {"type", 0},         {"Inconnu", 0},
-    };
-    for (const auto& [keyword, number] : cases) {
+    QVector<std::pair<QString, int>> cases = {{"Outil Son", 27}, {"type", 0}, {"Inconnu", 0}};
+    for (const CommandInfo& c : kCommands)
+        if (c.id != Command::Inclusion) cases.append({QString::fromUtf16(c.keyword), c.form});
+    for (const auto& [keyword, window] : std::as_const(cases)) {
         messages.shown.clear();
         setRows({{keyword, "p;"}});
         edit(0);
-        if (number == 0) {
+        if (window == 0) {
             EXPECT_TRUE(messages.shown.isEmpty()) << keyword.toStdString();
             EXPECT_FALSE(RowEditing().modifying) << keyword.toStdString();
-        } else if (TCommandDialog* d = CommandDialog(number)) {
+        } else {
+            TCommandDialog* d = CommandDialog(window);
+            ASSERT_NE(d, nullptr) << keyword.toStdString() << ": its dialog is no command dialog";
             EXPECT_TRUE(d->isVisible() && d->Modifying()) << keyword.toStdString();
             EXPECT_EQ(d->Keyword(), keyword);
+            EXPECT_TRUE(messages.shown.isEmpty()) << keyword.toStdString();
             EXPECT_TRUE(RowEditing().modifying);
             d->close();
-        } else {
-            ASSERT_EQ(messages.shown.size(), 1) << keyword.toStdString();
-            EXPECT_TRUE(messages.shown[0].text.endsWith("la commande reste inchangée.")) << keyword.toStdString();
         }
         EXPECT_FALSE(RowEditing().modifying) << keyword.toStdString();
         EXPECT_EQ(RowEditing().previousParams, "p;");

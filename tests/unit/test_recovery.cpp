@@ -122,7 +122,7 @@ TEST_F(Recovery, TheNextStartOffersTheCopy) {
 TEST(CrashReportLines, NameTheCrashedProgramsFunctions) {
     const QString map = QCoreApplication::applicationDirPath() + "/../bin/orvanel.map";
     QFile f(map);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) GTEST_SKIP() << "no program map (build the program first)";
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << "no program map: the build writes it";
     const QRegularExpressionMatch stop =
         QRegularExpression(" 0001:([0-9A-F]{8})       TRunner::Stop1Click\\(\\)\n").match(QString::fromUtf8(f.readAll()));
     ASSERT_TRUE(stop.hasMatch());

@@ -154,7 +154,7 @@ TEST_F(SysVars, ListWindowFillsTheVariableDialog) {
     QWidget* dialog = Window(8);
     auto* edit1 = dialog ? dialog->findChild<QLineEdit*>("Edit1") : nullptr;
     auto* edit2 = dialog ? dialog->findChild<QLineEdit*>("Edit2") : nullptr;
-    if (!edit1 || !edit2) GTEST_SKIP() << "the Variable dialog has no fields yet";
+    ASSERT_TRUE(edit1 && edit2) << "the Variable dialog has no Edit1 and Edit2";
     struct Case {
         QString name, value;
     };

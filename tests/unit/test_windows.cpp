@@ -45,6 +45,18 @@ TEST_F(WindowsTest, TheEditorMakesTheDialogOfACommand) {
     EXPECT_TRUE(Form7->isVisible());
 }
 
+// Every window the program body registers is one the language files and the
+// saved places cover, made as the class its number names.
+TEST_F(WindowsTest, EveryRegisteredWindowIsMadeAsTheClassOfItsNumber) {
+    for (int n : RegisteredWindows()) {
+        EXPECT_LE(n, kLastWindow);
+        QWidget* w = Window(n);
+        ASSERT_NE(w, nullptr) << n;
+        EXPECT_EQ(w->objectName(), QString("Form%1").arg(n));
+        EXPECT_EQ(QString(w->metaObject()->className()), QString("TForm%1").arg(n));
+    }
+}
+
 // A window made after start-up takes the place the settings file kept for it.
 TEST_F(WindowsTest, AWindowMadeLaterTakesItsSavedPlace) {
     platform::IniFile ini(form->GetConfigFileName());
