@@ -7,6 +7,7 @@
 #include "core/Services.h"
 #include "core/Startup.h"
 #include "core/Unit1.h"
+#include "core/WindowTable.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramMessages.h"
 
@@ -101,7 +102,7 @@ void prepareWhenOpen(QMenu* menu, const std::function<void()>& prepare) {
 // The options dialog, on one of its pages; null when it was not created.
 QWidget* showOptions(QAction* options, const char* page) {
     options->trigger();
-    QWidget* dialog = Window(19);
+    QWidget* dialog = Window(WindowId::Options);
     if (!dialog) return nullptr;
     auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     QWidget* sheet = dialog->findChild<QWidget*>(QLatin1String(page));
@@ -324,7 +325,7 @@ void TForm1::N2Click() {
 }
 
 void TForm1::Options1Click() {
-    QWidget* options = Window(19);
+    QWidget* options = Window(WindowId::Options);
     if (!options) return;
     if (auto* save = options->findChild<QPushButton*>(QStringLiteral("Button6")))
         save->setEnabled(Macro->hasFile());
@@ -333,7 +334,7 @@ void TForm1::Options1Click() {
 
 void TForm1::Gestionnairedetche1Click() { showOptions(Options1, "TabSheet7"); }
 
-void TForm1::Apropos1Click() { showWindow(Window(23)); }
+void TForm1::Apropos1Click() { showWindow(Window(WindowId::About)); }
 
 void TForm1::Consulter1Click() { OpenHelp(0); }
 

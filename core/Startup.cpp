@@ -12,6 +12,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Unit1.h"
+#include "core/WindowTable.h"
 #include "look/UBackGround.h"
 #include "look/XPMenu.h"
 #include "platform/AtomicFile.h"
@@ -97,7 +98,7 @@ void TForm1::buildStartupUi() {
     Quitter2 = PopupMenu3->addAction(QStringLiteral("Quitter la macro"));
     Quitter2->setObjectName(QStringLiteral("Quitter2"));
     connect(Apropos2, &QAction::triggered, this, [] {
-        if (QWidget* about = Window(23)) about->show();
+        if (QWidget* about = Window(WindowId::About)) about->show();
     });
     connect(Quitter2, &QAction::triggered, this, [this] {
         if (RunState().ExecState != 0) Stop1Click();

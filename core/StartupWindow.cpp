@@ -15,6 +15,7 @@
 #include "core/Unit1.h"
 #include "core/WatchList.h"
 #include "core/RunState.h"
+#include "core/WindowTable.h"
 #include "look/XPMenu.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -37,15 +38,17 @@
 
 namespace {
 
-// Windows whose position is kept and which take the XP look: "Form1" to
-// "Form37", the internal-error window and the recorder (at the bottom right
+// Windows whose position is kept and which take the XP look: every window of
+// the table, the internal-error window and the recorder (at the bottom right
 // of the screen, in the base look) excepted.
-bool positioned(int n) { return n >= 1 && n <= kLastWindow && n != 34 && n != 28; }
+bool positioned(int n) {
+    return n >= 1 && n <= kLastWindow && n != int(WindowId::InternalError) && n != int(WindowId::Recorder);
+}
 
 QList<QPair<int, QWidget*>> positionedWindows() {
     QList<QPair<int, QWidget*>> out;
-    for (int n = 1; n <= kLastWindow; ++n)
-        if (QWidget* w = MadeWindow(n); w && positioned(n)) out.append({n, w});
+    for (const WindowInfo& window : kWindowTable)
+        if (QWidget* w = MadeWindow(window.id); w && positioned(int(window.id))) out.append({int(window.id), w});
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Form.h"
 #include "core/Startup.h"
 #include "core/Unit1.h"
+#include "core/WindowTable.h"
 #include "look/XPMenu.h"
 #include "platform/ProgramFolder.h"
 
@@ -39,9 +40,9 @@ void TForm1::LoadToolbarGlyphs() {
 void LoadGlyphs(QWidget& window) {
     const QDir folder(platform::programFile(QStringLiteral("ressources")));
     if (!folder.exists()) return;
-    if (&window == MadeWindow(19))
+    if (&window == MadeWindow(WindowId::Options))
         setPicture(window.findChild<QLabel*>(QStringLiteral("Image6")), bitmap(folder, QStringLiteral("ECRAN")));
-    if (&window == MadeWindow(4)) {
+    if (&window == MadeWindow(WindowId::TypeSpecial)) {
         auto key = [&window](int n) { return window.findChild<QAbstractButton*>(QStringLiteral("SpeedButton%1").arg(n)); };
         if (MainXPMenu && MainXPMenu->Active()) {
             for (const auto& [n, name] : kKeyGlyphs)
@@ -52,7 +53,7 @@ void LoadGlyphs(QWidget& window) {
             for (int n = 2; n <= 110; ++n)
                 if (QAbstractButton* b = key(n); b && b->icon().isNull()) b->setIcon(first->icon());
     }
-    if (&window == MadeWindow(7)) {
+    if (&window == MadeWindow(WindowId::Pause)) {
         const QPixmap clock = bitmap(folder, QStringLiteral("HORLOGE"));
         for (const char* image : {"Image1", "Image2"}) setPicture(window.findChild<QLabel*>(QLatin1String(image)), clock);
     }

@@ -1,5 +1,6 @@
 #include "engine/Unit20.h"
 
+#include "core/WindowTable.h"
 #include "engine/SysVars.h"
 
 #include <QComboBox>
@@ -94,7 +95,7 @@ void TForm20::ListView1DblClick() {
     const int i = item ? SystemVariableIndex(item->text(0)) : -1;
     if (i < 0) return;
     const TSysVar& v = TListOfSysVar[i];
-    QWidget* variableDialog = Window(8);
+    QWidget* variableDialog = Window(WindowId::Variable);
     setField(variableDialog, "Edit1", v.Name);
     setField(variableDialog, "Edit2", v.Writable ? v.Name : v.IsAlpha ? QString() : QStringLiteral("0"));
     close();

@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/Unit1.h"
+#include "core/WindowTable.h"
 #include "platform/IniFile.h"
 #include "platform/Mail.h"
 #include "platform/ProgramFolder.h"
@@ -310,7 +311,7 @@ void followCommandName(const platform::IniFile& ini, const CommandNameText& t, Q
 void applyNamedCaption(const platform::IniFile& ini, QWidget& window) {
     for (const CommandNameText& t : kCommandNameTexts)
         if (t.form && MadeWindow(t.form) == &window) followCommandName(ini, t, &window, "windowTitle");
-    if (&window == MadeWindow(23) && Form1->Apropos1) setCaption(&window, plain(Form1->Apropos1->text()));
+    if (&window == MadeWindow(WindowId::About) && Form1->Apropos1) setCaption(&window, plain(Form1->Apropos1->text()));
 }
 
 // Palette hints and dialog captions follow the names of their nodes.
@@ -395,7 +396,7 @@ void LoadLanguageFile(const QString& name) {
     Form1->setProperty(kLanguageInUse, path);
     applyMenus(ini);
     applyMainWindow(ini);
-    for (int n = 1; n <= kLastWindow; ++n) ApplyLanguageSection(ini, u"Form%1"_s.arg(n), MadeWindow(n));
+    for (const WindowInfo& w : kWindowTable) ApplyLanguageSection(ini, WindowName(w.id), MadeWindow(w.id));
     for (const QString& key : ini.ReadSection(u"Debug"_s))
         SetMessageText(u"Debug"_s, key, ini.ReadString(u"Debug"_s, key, QString()));
     Form1->UpdateStatusPanels();

@@ -54,7 +54,7 @@
 #include "core/Startup.h"
 #include "core/Recovery.h"
 #include "core/Settings.h"
-#include "core/Windows.h"
+#include "core/WindowTable.h"
 #include "core/RunState.h"
 #include "core/Waits.h"
 #include "platform/DisplayLost.h"
@@ -75,16 +75,51 @@ QWidget* make() {
     return new T;
 }
 
-// Every window but the main one, made on first use.
-constexpr std::pair<int, WindowMaker> kWindows[] = {
-    {2, make<TForm2>},   {3, make<TForm3>},   {4, make<TForm4>},   {5, make<TForm5>},   {6, make<TForm6>},
-    {7, make<TForm7>},   {8, make<TForm8>},   {9, make<TForm9>},   {10, make<TForm10>}, {11, make<TForm11>},
-    {12, make<TForm12>}, {13, make<TForm13>}, {14, make<TForm14>}, {15, make<TForm15>}, {16, make<TForm16>},
-    {17, make<TForm17>}, {18, make<TForm18>}, {19, make<TForm19>}, {20, make<TForm20>}, {21, make<TForm21>},
-    {22, make<TForm22>}, {23, make<TForm23>}, {24, make<TForm24>}, {25, make<TForm25>}, {26, make<TForm26>},
-    {27, make<TForm27>}, {28, make<TForm28>}, {29, make<TForm29>}, {30, make<TForm30>}, {32, make<TForm32>},
-    {33, make<TForm33>}, {34, make<TForm34>}, {35, make<TForm35>}, {36, make<TForm36>}, {37, make<TForm37>},
+// How every window is made on first use, one line per window of the window
+// table (core/WindowTable.h); the main window is made by CreateForms.
+struct WindowMakerEntry {
+    WindowId window;
+    WindowMaker make;
 };
+constexpr WindowMakerEntry kWindows[] = {
+    {WindowId::Main, nullptr},
+    {WindowId::Type, make<TForm2>},
+    {WindowId::LabelGoto, make<TForm3>},
+    {WindowId::TypeSpecial, make<TForm4>},
+    {WindowId::MoveMouse, make<TForm5>},
+    {WindowId::Click, make<TForm6>},
+    {WindowId::Pause, make<TForm7>},
+    {WindowId::Variable, make<TForm8>},
+    {WindowId::QuestionMessage, make<TForm9>},
+    {WindowId::RunQuestion, make<TForm10>},
+    {WindowId::Examine, make<TForm11>},
+    {WindowId::Calcul, make<TForm12>},
+    {WindowId::Fonction, make<TForm13>},
+    {WindowId::Commentaire, make<TForm14>},
+    {WindowId::LireEcrire, make<TForm15>},
+    {WindowId::Spy, make<TForm16>},
+    {WindowId::WindowList, make<TForm17>},
+    {WindowId::Manipulation, make<TForm18>},
+    {WindowId::Options, make<TForm19>},
+    {WindowId::SystemVariables, make<TForm20>},
+    {WindowId::Information, make<TForm21>},
+    {WindowId::TrouveImage, make<TForm22>},
+    {WindowId::About, make<TForm23>},
+    {WindowId::CalculEvolue, make<TForm24>},
+    {WindowId::ScriptEval, make<TForm25>},
+    {WindowId::Execute, make<TForm26>},
+    {WindowId::ToolBox, make<TForm27>},
+    {WindowId::Recorder, make<TForm28>},
+    {WindowId::Progress, make<TForm29>},
+    {WindowId::Champs, make<TForm30>},
+    {WindowId::Password, make<TForm32>},
+    {WindowId::ExportFiles, make<TForm33>},
+    {WindowId::InternalError, make<TForm34>},
+    {WindowId::CheckErrors, make<TForm35>},
+    {WindowId::Procedure, make<TForm36>},
+    {WindowId::OtherLanguage, make<TForm37>},
+};
+static_assert(CoversEveryWindow(kWindows), "kWindows: one maker per window, in the order of the window table");
 
 // What start-up does to every window, done to each one made later, in the
 // order start-up does it: the settings' loading, then the main window's
@@ -99,7 +134,8 @@ constexpr WindowPreparer kPreparers[] = {ApplyTextColors, ShowTakenHotKeys, Load
 }  // namespace
 
 TForm1* CreateForms() {
-    for (const auto& [number, make] : kWindows) RegisterWindow(number, make);
+    for (const auto& [window, make] : kWindows)
+        if (make) RegisterWindow(window, make);
     for (WindowPreparer prepare : kPreparers) OnWindowMade(prepare);
     // Every window, the tray and the About box show the program's icon.
     QApplication::setWindowIcon(ProgramIcon());

@@ -2,8 +2,9 @@
 // window is made on first use, once, and prepared as start-up prepares
 // windows; the end deletes them the last made first.
 #include "apps/orvanel/Program.h"
+#include "core/CommandNames.h"
 #include "core/Unit1.h"
-#include "core/Windows.h"
+#include "core/WindowTable.h"
 #include "editors/Unit5.h"
 #include "editors/Unit7.h"
 #include "platform/IniFile.h"
@@ -12,7 +13,11 @@
 #include "tests/support/TestSupport.h"
 #include "tools/Unit23.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QToolButton>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,16 +50,48 @@ TEST_F(WindowsTest, TheEditorMakesTheDialogOfACommand) {
     EXPECT_TRUE(Form7->isVisible());
 }
 
-// Every window the program body registers is one the language files and the
-// saved places cover, made as the class its number names.
-TEST_F(WindowsTest, EveryRegisteredWindowIsMadeAsTheClassOfItsNumber) {
-    for (int n : RegisteredWindows()) {
-        EXPECT_LE(n, kLastWindow);
-        QWidget* w = Window(n);
-        ASSERT_NE(w, nullptr) << n;
-        EXPECT_EQ(w->objectName(), QString("Form%1").arg(n));
-        EXPECT_EQ(QString(w->metaObject()->className()), QString("TForm%1").arg(n));
+// Every window of the table is made by the program body, of the class and
+// with the name its number gives, declared in the header the table names.
+TEST_F(WindowsTest, EveryWindowOfTheTableIsRegisteredAsItsClass) {
+    QList<int> others;
+    for (const WindowInfo& w : kWindowTable) {
+        const QString name = WindowName(w.id), className = u"T"_s + name;
+        if (w.id != WindowId::Main) others << int(w.id);
+        QWidget* window = Window(w.id);
+        ASSERT_NE(window, nullptr) << name.toStdString() << ": no maker in kWindows";
+        EXPECT_EQ(window->objectName(), name);
+        EXPECT_EQ(QString::fromLatin1(window->metaObject()->className()), className);
+        QFile header(QStringLiteral(SOURCE_DIR "/") + QLatin1String(w.header));
+        ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << w.header;
+        EXPECT_TRUE(QString::fromUtf8(header.readAll()).contains(u"class "_s + className + u" : "_s))
+            << w.header << " declares no " << className.toStdString();
     }
+    EXPECT_EQ(RegisteredWindows(), others);
+}
+
+// The architecture notes show the window table as the code has it: number,
+// class, header, purpose, and the commands whose dialog it is.
+TEST_F(WindowsTest, TheArchitectureNotesShowTheWindowTable) {
+    QFile notes(QStringLiteral(SOURCE_DIR "/docs/architecture.md"));
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    QStringList shown;  // a row's cells, trimmed
+    static const QRegularExpression row(u"^\\| *\\d+ *\\|"_s);
+    for (const QString& line : QString::fromUtf8(notes.readAll()).split(u'\n')) {
+        if (!row.match(line).hasMatch()) continue;
+        QStringList cells = line.split(u'|');
+        for (QString& cell : cells) cell = cell.trimmed();
+        shown << cells.mid(1, cells.size() - 2).join(u" | "_s);
+    }
+    QStringList expected;
+    for (const WindowInfo& w : kWindowTable) {
+        QStringList commands;
+        for (const CommandInfo& c : kCommands)
+            if (c.form == int(w.id)) commands << u"\""_s + QString::fromUtf16(c.keyword) + u'"';
+        expected << u"%1 | `T%2` | `%3` | %4 | %5"_s.arg(int(w.id))
+                        .arg(WindowName(w.id), QLatin1String(w.header), QString::fromUtf8(w.purpose),
+                             commands.join(u", "_s));
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 // A window made after start-up takes the place the settings file kept for it.
