@@ -92,7 +92,7 @@ bool CopyRows(TListView* list, const QList<int>& rows) {
     }
     SetClipboardText(QString());
     SetClipboardText(text);
-    return SaveFile(ClipboardFileName(), bytes);
+    return SaveFile(ClipboardFileName(), bytes, platform::FileAccess::Kept, platform::Links::Replaced);
 }
 
 bool ReadRecords(const QString& fileName, QVector<TMacroFileRecord>& records) {

@@ -15,9 +15,9 @@ bool said(const QString& fileName, const QString& reason) {
 }
 }  // namespace
 
-bool SaveFile(const QString& fileName, const QByteArray& bytes, platform::FileAccess access) {
+bool SaveFile(const QString& fileName, const QByteArray& bytes, platform::FileAccess access, platform::Links links) {
     QString reason;
-    return platform::WriteFileAtomically(fileName, bytes, &reason, access) || said(fileName, reason);
+    return platform::WriteFileAtomically(fileName, bytes, &reason, access, links) || said(fileName, reason);
 }
 
 bool SaveIniFile(platform::IniFile& ini) { return ini.UpdateFile() || said(ini.FileName(), ini.ErrorString()); }

@@ -12,6 +12,7 @@ class IniFile;
 }
 
 bool SaveFile(const QString& fileName, const QByteArray& bytes,
-              platform::FileAccess access = platform::FileAccess::Kept);
+              platform::FileAccess access = platform::FileAccess::Kept,
+              platform::Links links = platform::Links::Followed);
 // Writes the pending changes of a settings file.
 bool SaveIniFile(platform::IniFile& ini);

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kNewMacro = QStringLiteral("Nouvelle macro");
@@ -64,6 +66,15 @@ void restore(const QString& macro, const QString& copy) {
     editor->ControlAll(editor->ListView1);
 }
 
+// A copy shows no one more than its macro does; one in the program folder
+// is its owner's only.
+platform::FileAccess copyAccess(const QString& macro) {
+    struct stat st;
+    if (macro != kNewMacro && ::stat(QFile::encodeName(macro).constData(), &st) == 0)
+        return platform::FileAccess::Mode(st.st_mode);
+    return platform::FileAccess::OwnerOnly;
+}
+
 void forget() {
     if (!written.isEmpty()) QFile::remove(written);
     written.clear();
@@ -87,7 +98,9 @@ void WriteRecoveryCopy() {
     if (!changed()) return forget();
     const QString copy = RecoveryCopyPath(macroPath());
     if (copy != written) forget();
-    if (platform::WriteFileAtomically(copy, macroBytes())) written = copy;
+    // The copy's name is ours: a link planted there is replaced, never written through.
+    if (platform::WriteFileAtomically(copy, macroBytes(), nullptr, copyAccess(macroPath()), platform::Links::Replaced))
+        written = copy;
 }
 
 void RemoveRecoveryCopy() { forget(); }

@@ -29,10 +29,11 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-// A link is replaced in its target, as an editor saving through it would.
-QString resolvedTarget(const QString& fileName) {
+// The file replaced: through a link, the file it names, unless the link is to go.
+QString targetOf(const QString& fileName, Links links) {
     QFileInfo info(fileName);
-    for (int hops = 0; info.isSymLink() && hops < 40; ++hops) info.setFile(info.symLinkTarget());
+    if (links == Links::Followed)
+        for (int hops = 0; info.isSymLink() && hops < 40; ++hops) info.setFile(info.symLinkTarget());
     return info.absoluteFilePath();
 }
 
@@ -49,9 +50,9 @@ mode_t creationMask() {
 }
 
 mode_t modeFor(const QByteArray& target, FileAccess access) {
-    if (access == FileAccess::OwnerOnly) return S_IRUSR | S_IWUSR;
-    struct stat old;
-    if (::stat(target.constData(), &old) == 0) return old.st_mode & 07777;
+    if (access.permissions >= 0) return mode_t(access.permissions);
+    struct stat old;  // a link left unresolved is no file to take after
+    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
     return 0666 & ~creationMask();
 }
 
@@ -64,16 +65,26 @@ void syncFolder(const QByteArray& folder) {
 
 QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)); }
 
+// Closes the file written: false when the writes or the close failed, errno
+// then holding the first reason.
+bool closeWritten(int fd, bool written) {
+    const int reason = errno;
+    written = ::close(fd) == 0 && written;  // a close that fails says why itself
+    if (!written && reason) errno = reason;
+    return written;
+}
+
 }  // namespace
 
 // Each step is checked: the bytes must be written and synced before the
-// temporary file takes the name.
+// temporary file takes the name. The temporary file is a new one (a link or
+// file planted at its name is never opened), renamed over the target.
 bool WriteFileAtomically(const QString& fileName, const std::function<bool(int fd)>& write, QString* error,
-                         FileAccess access) {
-    const QString targetName = resolvedTarget(fileName);
+                         FileAccess access, Links links) {
+    const QString targetName = targetOf(fileName, links);
     const QByteArray target = QFile::encodeName(targetName);
     QByteArray temporary = target + QFile::encodeName(kMark) + QByteArray::number(::getpid()) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW);  // O_CREAT | O_EXCL by itself
     auto failed = [&](bool created) {
         const QString reason = systemReason();
         if (created) ::unlink(temporary.constData());
@@ -82,18 +93,16 @@ bool WriteFileAtomically(const QString& fileName, const std::function<bool(int f
     };
     if (fd < 0) return failed(false);
     errno = 0;
-    bool written = ::fchmod(fd, modeFor(target, access)) == 0 && write(fd) && ::fsync(fd) == 0;
-    const int reason = errno;
-    written = ::close(fd) == 0 && written;  // a close that fails says why itself
-    if (!written && reason) errno = reason;
-    if (!written) return failed(true);
+    if (!closeWritten(fd, ::fchmod(fd, modeFor(target, access)) == 0 && write(fd) && ::fsync(fd) == 0))
+        return failed(true);
     if (::rename(temporary.constData(), target.constData()) != 0) return failed(true);
     syncFolder(QFile::encodeName(QFileInfo(targetName).absolutePath()));
     return true;
 }
 
-bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error, FileAccess access) {
-    return WriteFileAtomically(fileName, [&bytes](int fd) { return writeAll(fd, bytes); }, error, access);
+bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error, FileAccess access,
+                         Links links) {
+    return WriteFileAtomically(fileName, [&bytes](int fd) { return writeAll(fd, bytes); }, error, access, links);
 }
 
 int RemoveStrayTemporaryFiles(const QString& folder) {

@@ -12,19 +12,30 @@
 namespace platform {
 
 // Who may read the file written.
-enum class FileAccess {
-    Kept,       // an existing file's permissions; for a new file, the usual ones
-    OwnerOnly,  // read and written by its owner only (0600)
+struct FileAccess {
+    static const FileAccess Kept;       // an existing file's permissions; for a new file, the usual ones
+    static const FileAccess OwnerOnly;  // read and written by its owner only (0600)
+    // Those permissions (0640, say): a copy taking its original's.
+    static constexpr FileAccess Mode(unsigned permissions) { return FileAccess{int(permissions & 07777)}; }
+    int permissions;  // -1: kept
+};
+inline constexpr FileAccess FileAccess::Kept{-1};
+inline constexpr FileAccess FileAccess::OwnerOnly{0600};
+
+// A link at the file's name.
+enum class Links {
+    Followed,  // a name the user gave: the file it names is replaced, as an editor saving through it would
+    Replaced,  // a name the program chose (a recovery copy): the link itself is replaced, never written through
 };
 
 // False when the file could not be replaced; *error then holds the system's
 // reason ("No space left on device").
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error = nullptr,
-                         FileAccess access = FileAccess::Kept);
+                         FileAccess access = FileAccess::Kept, Links links = Links::Followed);
 // The same for contents too big to hold: write puts them into the open
 // temporary file (false, with errno set, when that failed).
 bool WriteFileAtomically(const QString& fileName, const std::function<bool(int fd)>& write, QString* error = nullptr,
-                         FileAccess access = FileAccess::Kept);
+                         FileAccess access = FileAccess::Kept, Links links = Links::Followed);
 
 // Removes the temporary files of saves in that folder whose process is gone
 // (killed before it could rename or remove them); a save going on stays.

@@ -78,6 +78,31 @@ TEST_F(AtomicFile, PermissionsAreKeptOrMadePrivate) {
     EXPECT_EQ(names().filter(".orvanel-tmp."), QStringList());
 }
 
+// A name the program chose (a recovery copy, a temporary file): a link
+// planted there, to a file or to none yet, is replaced; what it names stays
+// as it was, or absent.
+TEST_F(AtomicFile, ALinkAtTheProgramsOwnNameIsReplacedNeverWrittenThrough) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_TRUE(platform::WriteFileAtomically(file("cible"), "intact"));
+    ASSERT_EQ(::chmod(QFile::encodeName(file("cible")).constData(), 0604), 0);
+    for (const char* target : {"cible", "absente"}) {
+        SCOPED_TRACE(target);
+        const QString copy = file("m.mcr~");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::link(file(target), copy));
+        ASSERT_TRUE(platform::WriteFileAtomically(copy, "copie", nullptr, platform::FileAccess::Kept,
+                                                  platform::Links::Replaced));
+        EXPECT_FALSE(QFileInfo(copy).isSymLink());
+        EXPECT_EQ(ReadBytes(copy), "copie");
+        EXPECT_EQ(modeOf(copy), mode_t(0666 & ~mask)) << "not the permissions of what the link named";
+    }
+    EXPECT_EQ(ReadBytes(file("cible")), "intact");
+    EXPECT_EQ(modeOf(file("cible")), 0604u);
+    EXPECT_FALSE(QFile::exists(file("absente")));
+    EXPECT_EQ(names().filter(".orvanel-tmp."), QStringList());
+}
+
 // A save killed between its write and its rename leaves its temporary file,
 // named after the target and the process; the next start removes it, never
 // one of a save still going on.

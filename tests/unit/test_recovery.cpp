@@ -84,6 +84,45 @@ TEST_F(Recovery, ACopyFollowsTheChangesUntilTheSave) {
     EXPECT_FALSE(QFile::exists(newCopy));
 }
 
+// The copy's name is the program's choice: a link planted there is replaced,
+// what it names left byte for byte.
+TEST_F(Recovery, ALinkPlantedAtTheCopyIsNeverWrittenThrough) {
+    const QString macro = saved("m.mcr", {{"Variable", "A;1;Numerique;"}});
+    const QString victim = path("autre.txt");
+    ASSERT_TRUE(QFile::link(victim, macro + "~"));
+    for (const QByteArray& before : {QByteArray(), QByteArray("à garder\n")}) {
+        if (!before.isEmpty()) WriteBytes(victim, before);
+        form->Add_commande(form->ListView1, {"Commentaire", "ajouté"});
+        WriteRecoveryCopy();
+        EXPECT_EQ(QFileInfo::exists(victim), !before.isEmpty());
+        EXPECT_EQ(ReadBytes(victim), before);
+        EXPECT_FALSE(QFileInfo(macro + "~").isSymLink());
+        EXPECT_EQ(rowsOf(macro + "~").value(0), "Variable|A;1;Numerique;");
+        RemoveRecoveryCopy();
+        ASSERT_TRUE(QFile::link(victim, macro + "~"));
+    }
+    RemoveRecoveryCopy();
+}
+
+// A copy shows no one more than its macro: it takes the macro's permissions;
+// one in the program folder is its owner's only.
+TEST_F(Recovery, TheCopyTakesTheMacrosPermissions) {
+    for (const mode_t mode : {0600, 0640, 0644}) {
+        SCOPED_TRACE(mode);
+        const QString macro = saved("m.mcr", {{"Variable", "A;1;Numerique;"}});
+        ASSERT_EQ(::chmod(QFile::encodeName(macro).constData(), mode), 0);
+        form->Add_commande(form->ListView1, {"Commentaire", "ajouté"});
+        WriteRecoveryCopy();
+        EXPECT_EQ(QFileInfo(macro + "~").permissions(), QFileInfo(macro).permissions());
+        RemoveRecoveryCopy();
+    }
+    form->Nouveau1Click();
+    setRows({{"Commentaire", "neuf"}});
+    WriteRecoveryCopy();
+    EXPECT_EQ(QFileInfo(platform::programFile("Nouvelle macro.mcr~")).permissions(),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
 TEST_F(Recovery, TheNextStartOffersTheCopy) {
     for (int answer : {int(mrYes), int(mrNo)}) {
         SCOPED_TRACE(answer == mrYes ? "Oui" : "Non");
