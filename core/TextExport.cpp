@@ -4,11 +4,11 @@
 #include "core/Dialogs.h"
 #include "core/Print.h"
 #include "core/Unit1.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -36,11 +36,10 @@ void copySelectedRows(const TListView& list, LineOf line) {
 
 // Appends lines to a text file; false (said) when it cannot be written.
 bool appendLines(const QString& path, const QStringList& lines) {
-    QFile file(path);
-    if (file.open(QIODevice::Append) && file.write(platform::toCp1252(lines.join(QStringLiteral("\r\n")) + "\r\n")) >= 0)
+    QString reason;
+    if (platform::AppendToFile(path, platform::toCp1252(lines.join(QStringLiteral("\r\n")) + "\r\n"), &reason))
         return true;
-    MessageDlg(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, file.errorString()),
-               MsgType::Error, mbOK);
+    MessageDlg(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, reason), MsgType::Error, mbOK);
     return false;
 }
 

@@ -119,12 +119,12 @@ CommandResult erase(const QString& source, bool toTrash) {
 
 CommandResult search(const QString& folder, const QString& masks, const QString& result) {
     if (!mdlfnct::IsValidFileName(result)) return fail(QStringLiteral("Nom de fichier invalide. (") + result + u')', 1);
+    const QString cannotWrite = QStringLiteral("Impossible d'écrire dans le fichier nommé ") + result + u'.';
     QFile file(result);  // created empty when missing, with its folders; what it holds stays
     if (!QDir().mkpath(QFileInfo(result).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return fail(QStringLiteral("Impossible d'écrire dans le fichier nommé ") + result + u'.');
+        return fail(cannotWrite);
     file.close();
-    mdlfnct::FindFilesRecursive(0, folder, masks, result, true, 63);
-    return Done();
+    return mdlfnct::FindFilesRecursive(0, folder, masks, result, true, 63) ? Done() : fail(cannotWrite);
 }
 
 }  // namespace

@@ -77,12 +77,6 @@ CommandResult makeFolderOf(const QString& fileName) {
     return fail(QStringLiteral("Impossible de créer le répertoire (") + folder + QStringLiteral(")."));
 }
 
-bool appendLine(const QString& fileName, const QString& text) {
-    QFile file(fileName);
-    const QByteArray line = text.toUtf8() + "\r\n";
-    return file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(line) == line.size();
-}
-
 // Line `line` (1-based) becomes text, in the file's own encoding (UTF-8, or
 // Windows-1252 for a file that is not UTF-8); empty lines are added up to it
 // with the file's own line break. The other lines keep their bytes. The file
@@ -148,7 +142,8 @@ CommandResult ExecWrite(CommandCall& c) {
         return clipboardFile(CplBrd::SaveClipboardToFile, fileName, CplBrd::kSaveFailure);
     const QString text = p.value(2);
     const QString cannotWrite = QStringLiteral("Impossible d'écrire dans le fichier nommé ") + fileName + u'.';
-    if (p.text(3).isEmpty()) return appendLine(fileName, text) ? Done() : fail(cannotWrite);
+    if (p.text(3).isEmpty())
+        return platform::AppendToFile(fileName, text.toUtf8() + "\r\n") ? Done() : fail(cannotWrite);
     QFile created(fileName);  // created empty when missing
     if (!created.exists() && !created.open(QIODevice::WriteOnly)) return fail(cannotWrite);
     created.close();

@@ -61,9 +61,10 @@ int DetectFileEncoding(const QString& fileName);
 // drive letter and gives "".
 QString DiskInfo(const QString& drive, int mode);
 // Attribute masks: 2 hidden (dot) files, 16 folders, as the classic file search.
-void AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile);
+// The names found are added to outputFile; false when one did not reach it.
+bool AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile);
 void ListFilesByMasks(const QString& folder, const QString& masks, int attributes, QStringList& list);
-void FindFilesRecursive(int depth, const QString& folder, const QString& masks, const QString& outputFile,
+bool FindFilesRecursive(int depth, const QString& folder, const QString& masks, const QString& outputFile,
                         bool recurse, int attributes);
 bool SetPowerState(bool suspend, bool force);
 

@@ -3,6 +3,7 @@
 #include "core/RunState.h"
 #include "engine/mdlfnct.h"
 #include "engine/Runner.h"
+#include "platform/AtomicFile.h"
 #include "platform/SystemStatus.h"
 #include "platform/Platform.h"
 
@@ -11,7 +12,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QScopeGuard>
-#include <QTextStream>
 #include <QTimeZone>
 
 namespace mdlfnct {
@@ -40,12 +40,6 @@ QString withoutTrailingSlash(QString folder) {
     return folder;
 }
 
-bool appendLine(const QString& outputFile, const QString& line) {
-    QFile out(outputFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return false;
-    QTextStream(&out) << line << '\n';
-    return true;
-}
 }  // namespace
 
 QFileInfo FirstFileMatch(const QString& mask) {
@@ -134,15 +128,17 @@ bool walkInRun = false;
 bool walkStopped() { return walkInRun && !RunState().MacroRunning; }
 }  // namespace
 
-void AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile) {
+bool AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile) {
     const QString dir = withoutTrailingSlash(folder);
     for (const QString& mask : masksOf(masks)) {
         for (const QFileInfo& f : matching(dir, mask, attributes)) {
             QCoreApplication::processEvents();
-            if (walkStopped()) return;
-            if (!f.isDir()) appendLine(outputFile, (dir == QLatin1String("/") ? QString() : dir) + u'/' + f.fileName());
+            if (walkStopped()) return true;
+            const QString name = (dir == QLatin1String("/") ? QString() : dir) + u'/' + f.fileName();
+            if (!f.isDir() && !platform::AppendToFile(outputFile, name.toUtf8() + '\n')) return false;
         }
     }
+    return true;
 }
 
 void ListFilesByMasks(const QString& folder, const QString& masks, int attributes, QStringList& list) {
@@ -156,22 +152,24 @@ void ListFilesByMasks(const QString& folder, const QString& masks, int attribute
     }
 }
 
-void FindFilesRecursive(int depth, const QString& folder, const QString& masks, const QString& outputFile,
+bool FindFilesRecursive(int depth, const QString& folder, const QString& masks, const QString& outputFile,
                         bool recurse, int attributes) {
     if (depth == 0) walkInRun = RunState().MacroRunning;
     const auto walked = qScopeGuard([depth] {
         if (depth == 0) walkInRun = false;
     });
     const QString dir = withoutTrailingSlash(folder);
-    AppendMatchingFiles(dir, masks, attributes, outputFile);
+    if (!AppendMatchingFiles(dir, masks, attributes, outputFile)) return false;
     const QFileInfoList subfolders =
         QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                                 QDir::Name);
     for (const QFileInfo& sub : subfolders) {
-        if (walkStopped()) return;
-        if (recurse) FindFilesRecursive(depth + 1, sub.absoluteFilePath(), masks, outputFile, recurse, attributes);
+        if (walkStopped()) return true;
+        if (recurse && !FindFilesRecursive(depth + 1, sub.absoluteFilePath(), masks, outputFile, recurse, attributes))
+            return false;
         QCoreApplication::processEvents();
     }
+    return true;
 }
 
 bool SetPowerState(bool suspend, bool force) { return platform::desktop().SetSystemPowerState(suspend, force); }

@@ -105,6 +105,13 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
     return WriteFileAtomically(fileName, [&bytes](int fd) { return writeAll(fd, bytes); }, error, access, links);
 }
 
+bool AppendToFile(const QString& fileName, const QByteArray& bytes, QString* error) {
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0 && (errno = 0, closeWritten(fd, writeAll(fd, bytes)))) return true;
+    if (error) *error = systemReason();
+    return false;
+}
+
 int RemoveStrayTemporaryFiles(const QString& folder) {
     int removed = 0;
     const QDir dir(folder);

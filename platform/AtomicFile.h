@@ -4,7 +4,9 @@
 // read-only folder) leaves the old file whole and no temporary file behind.
 // The temporary file is named after the target, the mark ".orvanel-tmp." and
 // the writing process ("config.ini.orvanel-tmp.4242.a1B2c3"), so that one
-// left by a program killed mid-save is known for what it is.
+// left by a program killed mid-save is known for what it is. Lines added at
+// a file's end are checked as well: every byte reaches the file or the call
+// says why.
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -36,6 +38,10 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
 // temporary file (false, with errno set, when that failed).
 bool WriteFileAtomically(const QString& fileName, const std::function<bool(int fd)>& write, QString* error = nullptr,
                          FileAccess access = FileAccess::Kept, Links links = Links::Followed);
+
+// Adds the bytes at the end of the file, created when missing. False unless
+// they all reached it (a full disk); *error then holds the system's reason.
+bool AppendToFile(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
 // Removes the temporary files of saves in that folder whose process is gone
 // (killed before it could rename or remove them); a save going on stays.

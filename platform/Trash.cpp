@@ -84,7 +84,7 @@ bool MoveToTrash(const QString& path, QString* error, const QString& trash) {
     const QByteArray record = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(source, "/") + "\nDeletionDate=" +
                               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
                               "\n";
-    const bool written = infoFile.write(record) == record.size();
+    const bool written = infoFile.write(record) == record.size() && infoFile.flush();
     infoFile.close();
     const QString target = files + u'/' + name;
     auto undo = [&](const QString& why) {

@@ -1,9 +1,12 @@
-// Saves onto a full disk keep the old files and say why. The disk is a
+// Saves onto a full disk keep the old files and say why; the writes of a
+// run and the exports fail aloud. The disk is a
 // 64 KiB file system filled to its last byte, mounted in a private mount
 // namespace of a child run of this test, so nothing outside sees it. Where no
 // private mount can be made, a file-size limit makes the writes fail alike.
 #include "core/CplBrd.h"
 #include "core/MacroFile.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "tests/unit/test_macrofile_support.h"
 #include "tools/Unit19.h"
 
@@ -135,6 +138,60 @@ TEST_F(FullDisk, SavesKeepTheOldFilesAndSayWhy) {
     QStringList after = files();
     after.removeOne("remplissage");
     EXPECT_EQ(after, before);  // no temporary file left
+}
+
+// Every write checks that it reached its file: on a full disk a command's
+// write is a run-time error of its row, an export says so, and the file keeps
+// what it held.
+TEST_F(FullDisk, WritesThatDoNotReachTheirFileFailAloud) {
+    if (!onSmallDisk() && runOnSmallDisk()) return;
+    settings().GeneralActive = false;
+    settings().CheckBeforeRun = false;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));  // the trash on the full disk too
+    // Whole pages (nothing more fits in their last one), past the file-size
+    // limit that stands in for a full disk elsewhere.
+    const QByteArray old(4096, 'a');
+    const QString file = path("f.txt");
+    ASSERT_TRUE(QDir().mkpath(path("r")));
+    WriteBytes(path("r/trouvé.txt"), "");
+    const QString cannotWrite = "Impossible d'écrire dans le fichier nommé " + file + ".";
+    struct Case {
+        QString keyword, params, message;
+    } cases[] = {
+        {"Ecrire", file + ";ajout;;", cannotWrite},
+        {"Ecrire", file + ";remplacée;1;", cannotWrite},
+        {"Outil Fichier", "Rechercher;" + path("r") + ";*.txt;" + file + ";", cannotWrite},
+        {"Outil Fichier", "Effacer;" + file + ";Oui;", "Fichier ou répertoire impossible à effacer"},
+    };
+    WriteBytes(file, old);
+    WriteBytes(path("g.txt"), old);
+    fillDisk();
+    QStringList shown;
+    QList<bool> endedInError;  // the program's status is then 1
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        RunState().MacroRunning = RunState().RunEndedInError = false;
+        setRows({{c.keyword, c.params}});
+        form->Execute(form, false, 0);
+        shown << (messages.shown.isEmpty() ? QString() : messages.shown.last().text);
+        endedInError << RunState().RunEndedInError;
+    }
+    messages.shown.clear();
+    TForm1::PrintComponentList(*form, path("g.txt"), path("g.txt"));
+    const QStringList exported = messageTexts();
+    freeDisk();
+    qunsetenv("XDG_DATA_HOME");
+
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].params.toStdString());
+        EXPECT_EQ(shown.value(i), cases[i].message + " Arrêt de la macro. [Position 1]");
+        EXPECT_TRUE(endedInError.value(i));
+    }
+    EXPECT_EQ(readFile(file), old);
+    ASSERT_EQ(exported.size(), 1);
+    EXPECT_TRUE(exported[0].startsWith("Impossible d'écrire le fichier « " + path("g.txt") + " » : "))
+        << exported[0].toStdString();
+    EXPECT_EQ(readFile(path("g.txt")), old);
 }
 
 }  // namespace
