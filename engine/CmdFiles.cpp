@@ -30,13 +30,15 @@ QString noAccess(const QString& fileName) {
     return QStringLiteral("Impossible d'accéder au fichier nommé ") + fileName + u'.';
 }
 
-// Lines 1 to `line` are read (or as many as there are); the last one read is the value.
+// Lines 1 to `line` are read (or as many as there are); the last one read is
+// the value. False when the file cannot be read or a line is too long.
 bool readDirect(const QString& fileName, int line, QString& value) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    QByteArray last;
-    for (int n = 0; n < line && !file.atEnd(); ++n) last = textfile::ReadLine(file);
-    value = textfile::Decode(last);
+    std::optional<QByteArray> last = QByteArray();
+    for (int n = 0; n < line && last && !file.atEnd(); ++n) last = textfile::ReadLine(file);
+    if (!last) return false;
+    value = textfile::Decode(*last);
     return true;
 }
 
@@ -63,10 +65,11 @@ CommandResult readNext(const QString& fileName, QString& value) {
         entry->linesRead = 0;
     }
     value.clear();
-    if (!entry->file->atEnd()) {
-        value = textfile::Decode(textfile::ReadLine(*entry->file));
-        ++entry->linesRead;
-    }
+    if (entry->file->atEnd()) return Done();
+    const std::optional<QByteArray> line = textfile::ReadLine(*entry->file);
+    ++entry->linesRead;
+    if (!line) return fail(noAccess(fileName));
+    value = textfile::Decode(*line);
     return Done();
 }
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringList>
-#include <optional>
+#include <algorithm>
 
 std::vector<ListFileEntry> TListFile;
 
@@ -24,18 +24,22 @@ void CloseRunFiles() { TListFile.clear(); }
 
 namespace textfile {
 
-QByteArray ReadLine(QFile& file) {
+std::optional<QByteArray> ReadLine(QFile& file) {
     QByteArray line;
-    char c;
-    while (file.getChar(&c)) {
-        if (c == '\n') break;
-        if (c == '\r') {
-            char next;
-            if (file.peek(&next, 1) == 1 && next == '\n') file.getChar(&next);
-            break;
-        }
-        line += c;
+    bool tooLong = false;
+    for (QByteArray ahead; !(ahead = file.peek(64 * 1024)).isEmpty();) {
+        const auto lineEnd = [](char c) { return c == '\n' || c == '\r'; };
+        const qsizetype end = std::find_if(ahead.cbegin(), ahead.cend(), lineEnd) - ahead.cbegin();
+        tooLong = tooLong || line.size() + end > kLongestLine;
+        if (!tooLong) line.append(ahead.constData(), end);
+        file.skip(end);
+        if (end == ahead.size()) continue;
+        char c, next;
+        file.getChar(&c);
+        if (c == '\r' && file.peek(&next, 1) == 1 && next == '\n') file.getChar(&next);
+        break;
     }
+    if (tooLong) return std::nullopt;
     return line;
 }
 

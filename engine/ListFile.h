@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -24,8 +25,11 @@ void CloseListFile(const QString& name);
 
 // ---- Text lines as the file commands read and write them ----
 namespace textfile {
+// The longest line read: a longer one is a read error, not gigabytes held.
+constexpr qsizetype kLongestLine = 16 << 20;
 // A line ends at CR LF, LF or CR; the end of the file ends the last one.
-QByteArray ReadLine(QFile& file);
+// Nothing for a line longer than kLongestLine; the file then stands after it.
+std::optional<QByteArray> ReadLine(QFile& file);
 // UTF-8, or Windows-1252 for bytes that are not UTF-8.
 QString Decode(const QByteArray& bytes);
 // UTF-8 when all the bytes are, else Windows-1252.

@@ -53,17 +53,34 @@ TEST_F(FileCommands, ReadErrorsAreRunTimeErrors) {
     settings().CheckCommands = false;  // the checker would refuse some of these rows
     write(path("bom.txt"), "\xEF\xBB\xBFun\r\n");
     write(path("ok.txt"), "un\r\n");
+    write(path("long.txt"), QByteArray(textfile::kLongestLine + 1, 'x') + "\r\nun\r\n");  // a line past the bound
     struct Case {
         QString params, message;
     } cases[] = {
         {path("absent.txt") + ";A;1;", "Nom de Fichier invalide (" + path("absent.txt") + ")."},
         {path("bom.txt") + ";A;0;", "Fichier ASCII non reconnu."},
         {path("ok.txt") + ";A;X;", "La variable X ne contient pas une valeur numérique entière(X)."},
+        {path("long.txt") + ";A;1;", "Impossible d'accéder au fichier nommé " + path("long.txt") + "."},
+        {path("long.txt") + ";A;0;", "Impossible d'accéder au fichier nommé " + path("long.txt") + "."},
     };
     for (const Case& c : cases) {
         run(alpha({"A"}) + QVector<QPair<QString, QString>>{{"Lire", c.params}});
         EXPECT_EQ(lastMessage(), c.message + " Arrêt de la macro. [Position 2]") << c.params.toStdString();
     }
+}
+
+// A line is read whole up to the longest one taken, its break where it may
+// fall in what is read ahead.
+TEST_F(FileCommands, LinesAreReadWholeUpToTheLongest) {
+    const QByteArray longest(textfile::kLongestLine, 'x');
+    write(path("f.txt"), QByteArray(64 * 1024 - 1, 'y') + "\r\ndeux\r" + longest + "\nquatre");
+    run(alpha({"A", "B", "C"}) + QVector<QPair<QString, QString>>{{"Lire", path("f.txt") + ";A;2;"},
+                                                                  {"Lire", path("f.txt") + ";B;3;"},
+                                                                  {"Lire", path("f.txt") + ";C;4;"}});
+    EXPECT_TRUE(messages.shown.isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(var("A"), "deux");
+    EXPECT_EQ(var("B").toLatin1(), longest);
+    EXPECT_EQ(var("C"), "quatre");
 }
 
 // Outside a run, with errors that do not stop anything.
