@@ -181,10 +181,16 @@ void TForm28::SpeedButton1Click() {
     setButtons();
 }
 
+void TForm28::closeRecording() {
+    if (const QString why = Recorder.Close(); !why.isEmpty())
+        MessageDlg(QStringLiteral("Impossible d'écrire le fichier \"%1\" : %2").arg(RecordingFile(), why),
+                   MsgType::Error, mbOK);
+}
+
 void TForm28::SpeedButton2Click() {
     if (!Recording()) return;
     Paused = true;
-    Recorder.Close();
+    closeRecording();
     UpdateEventWatch();
     Timer1->start(500);
     setButtons();
@@ -192,7 +198,7 @@ void TForm28::SpeedButton2Click() {
 
 void TForm28::SpeedButton3Click() {
     Timer1->stop();
-    Recorder.Close();
+    closeRecording();
     Paused = false;
     UpdateEventWatch();
     if (Form1.made() && Form1->isMinimized()) {

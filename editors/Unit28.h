@@ -62,6 +62,8 @@ protected:
 
 private:
     void setButtons();
+    // Closes the recording; rows that did not reach the file are said.
+    void closeRecording();
     Qt::WindowStates savedMainState_;
 };
 

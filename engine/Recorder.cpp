@@ -14,6 +14,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace platform;
 
 namespace recorder {
@@ -195,11 +200,14 @@ TSequenceRecorder::TSequenceRecorder() {
 
 bool TSequenceRecorder::Open(const QString& fileName, bool append, bool trackWindows, QString* error) {
     Close();
-    file_.setFileName(fileName);
-    if (!file_.open(append ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error) *error = file_.errorString();
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0 || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0) ::close(fd);
         return false;
     }
+    writeError_.clear();
     trackWindows_ = trackWindows;
     lastEventAt_ = Clock();
     lastTracked_ = 0;
@@ -209,16 +217,18 @@ bool TSequenceRecorder::Open(const QString& fileName, bool append, bool trackWin
     return true;
 }
 
-void TSequenceRecorder::Close() {
-    if (!file_.isOpen()) return;
+QString TSequenceRecorder::Close() {
+    if (!file_.isOpen()) return QString();
     flushPath();
     file_.close();
+    if (writeError_.isEmpty() && file_.error() != QFileDevice::NoError) writeError_ = file_.errorString();
+    return writeError_;
 }
 
 void TSequenceRecorder::write(const QString& keyword, const QString& params) {
     if (!file_.isOpen()) return;
-    file_.write(TMacroFileRecord{keyword, params}.toBytes());
-    file_.flush();
+    const QByteArray row = TMacroFileRecord{keyword, params}.toBytes();
+    if ((file_.write(row) != row.size() || !file_.flush()) && writeError_.isEmpty()) writeError_ = file_.errorString();
 }
 
 void TSequenceRecorder::writePause() {

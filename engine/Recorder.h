@@ -36,10 +36,12 @@ public:
     TSequenceRecorder();
     // Starts writing fileName: a new file, or after its rows when append.
     // With trackWindows the foreground window's places and states are
-    // recorded too. False, with the reason in *error, when it cannot be written.
+    // recorded too. False, with the reason in *error, when it cannot be
+    // written; a link at that name (the program's own) is refused.
     bool Open(const QString& fileName, bool append, bool trackWindows, QString* error);
-    // Writes the pending mouse path and closes the file.
-    void Close();
+    // Writes the pending mouse path and closes the file. Answers why a row
+    // did not reach the file (a full disk), empty when every one did.
+    QString Close();
     bool IsOpen() const { return file_.isOpen(); }
     void OnEvent(const platform::DesktopEvent& e);
 
@@ -57,6 +59,7 @@ private:
     void onKey(const platform::DesktopEvent& e);
 
     QFile file_;
+    QString writeError_;  // the first write that failed, since Open
     bool trackWindows_ = false;
     qint64 lastEventAt_ = 0;
     platform::POINT last_{-1, -1};   // the cursor where the rows written leave it

@@ -95,6 +95,24 @@ protected:
     QString shift, space;
 };
 
+// The recording's file is the program's own: a link planted at its name is
+// refused, what it names left as it was; rows that do not reach the file (a
+// full disk) are said when it closes.
+TEST_F(Recorder, ALinkAtTheFileIsRefusedAndLostRowsAreSaid) {
+    write(path("cible.txt"), "intact");
+    ASSERT_TRUE(QFile::link(path("cible.txt"), path("lien.sqc")));
+    for (const bool append : {false, true}) {
+        QString error;
+        EXPECT_FALSE(rec.Open(path("lien.sqc"), append, false, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(bytes(path("cible.txt")), "intact");
+    open(true);  // a first row at once
+    EXPECT_EQ(rec.Close(), "");
+    ASSERT_TRUE(rec.Open("/dev/full", false, true, nullptr));
+    EXPECT_FALSE(rec.Close().isEmpty());
+}
+
 TEST_F(Recorder, OptimiserRules) {
     struct Case {
         const char* name;
