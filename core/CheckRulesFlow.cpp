@@ -73,8 +73,7 @@ bool CheckProcedure(const TMacroDocument* list, const QString& params, int row, 
     if (role == mdlfnct::ProcedureRole::End) {
         if (!list->ProceduresBalanced(row, false)) c.error(QStringLiteral("Aucune procédure à fermer."));
     } else if (role == mdlfnct::ProcedureRole::Call) {
-        // A variable of that name declares no procedure: a declaration row is needed.
-        if (list->ProcedureRow(params.mid(5)) < 0)
+        if (mdlfnct::ProcedureExists(*list, params.mid(5)) < 0)
             c.error(QStringLiteral("Définition de procédure introuvable."));
     } else if (list->EndOfProcedure(row) < 0) {
         c.error(QStringLiteral("Fin de procédure introuvable."));

@@ -1,6 +1,7 @@
 #include "core/Helpers.h"
 
 #include "core/MacroDocument.h"
+#include "core/RunState.h"
 #include "core/Variables.h"
 
 #include <QRegularExpression>
@@ -126,6 +127,12 @@ ProcedureRole ProcedureRowRole(const QString& params) {
     if (params.startsWith(u"END")) return ProcedureRole::End;
     if (params.startsWith(u"CALL ")) return ProcedureRole::Call;
     return ProcedureRole::Declaration;
+}
+
+int ProcedureExists(const TMacroDocument& list, const QString& name) {
+    const int row = list.ProcedureRow(GetVarValue(name));
+    if (row < 0 && GetVarType(name) != u"No_Type" && RunState().Idle()) return 0;
+    return row;
 }
 
 VariableDeclaration DeclarationOf(const QString& params, QChar separator) {

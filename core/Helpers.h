@@ -32,6 +32,10 @@ bool IsValidPath(const QString& path);
 // name that would read as an end or a call.
 enum class ProcedureRole { Declaration, End, Call };
 ProcedureRole ProcedureRowRole(const QString& params);
+// The declaration row of the procedure a CALL names (the value of a declared
+// variable, else the name itself); -1 when none. While no run is going a
+// declared variable answers 0: its value is known only at run time.
+int ProcedureExists(const TMacroDocument& list, const QString& name);
 
 // A "Variable" row read: everything between the name and the kind (its last
 // field) is the initial value, separators included.

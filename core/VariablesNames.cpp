@@ -91,7 +91,7 @@ bool TForm1::Fonction_existe_with_param(TListView* list, const QString& keyword,
 }
 
 int TForm1::procedure_exists(TListView* list, const QString& name) const {
-    return (list ? list : ListView1)->document().ProcedureRow(mdlfnct::GetVarValue(name));
+    return mdlfnct::ProcedureExists((list ? list : ListView1)->document(), name);
 }
 
 int TForm1::FindEndOfProcedure(TListView* list, int start) const {

@@ -49,8 +49,7 @@ const QVector<RuleCase>& ruleCases() {
         {"well-formed procedure", {{"Procedure", "P"}, {"Procedure", "END"}, {"Procedure", "CALL P"}}, 2, {}, true},
         {"procedure ended by ENDP1", {{"Procedure", "P1"}, {"Procedure", "ENDP1"}}, 0, {}, true},
         {"ENDP1 closes its procedure", {{"Procedure", "P1"}, {"Procedure", "ENDP1"}}, 1, {}, true},
-        {"call of a name only a variable declares", {{"Variable", "P;P;Alpha;"}, {"Procedure", "CALL P"}}, 1,
-         {E(2, "Définition de procédure introuvable.")}},
+        {"call of a declared variable", {{"Variable", "PN;P;Alpha;"}, {"Procedure", "CALL PN"}}, 1, {}, true},
         // Variable
         {"variable name with an operator", {{"Variable", "A+B;0;Numerique;"}, {"Type", "A+B"}}, 0,
          {E(1, "Le nom de la variable ne peut posséder le caractère \"+\".")}},

@@ -224,6 +224,17 @@ TEST_F(Commands, ProceduresEndedByENDAndMoreText) {
     EXPECT_TRUE(RunState().ProcReturnStack.isEmpty());
 }
 
+// The checker lets a CALL of a declared variable pass; the run calls the procedure its value names.
+TEST_F(Commands, CallOfADeclaredVariable) {
+    settings().CheckBeforeRun = true;
+    run({{"Variable", "PN;P2;Alpha;"}, {"Procedure", "CALL PN"}, {"Goto", "Fin"},
+         {"Procedure", "P2"},           {"Variable", "T;b;Alpha;"}, {"Procedure", "END"},
+         {"Label", "Fin"}});
+    EXPECT_TRUE(messages.shown.isEmpty()) << lastError().toStdString();
+    EXPECT_EQ(var("T"), "b");
+    EXPECT_FALSE(RunState().RunEndedInError);
+}
+
 TEST_F(Commands, ProcedureErrors) {
     settings().CheckCommands = false;
     run({{"Procedure", "END"}, {"Commentaire", "jamais"}});

@@ -242,7 +242,7 @@ TEST_F(VariablesTest, ProceduresNestAndResolve) {
     EXPECT_TRUE(form->CanGetEndofProcedure(nullptr, 4, false));
     EXPECT_EQ(form->procedure_exists(nullptr, "Q"), 1);
     EXPECT_EQ(form->procedure_exists(nullptr, "R"), -1);
-    EXPECT_EQ(form->procedure_exists(nullptr, "W"), -1);  // a variable naming none: not found before the run
+    EXPECT_EQ(form->procedure_exists(nullptr, "W"), 0);  // a variable: known only at run time
 }
 
 // A procedure whose name begins with "END" is a declaration like any other.
