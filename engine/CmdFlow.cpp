@@ -45,23 +45,28 @@ bool compare(const T& l, const QString& op, const T& r) {
 
 }  // namespace
 
+// After an error there is no row to go on at (-1): the run is derailed.
 CommandResult ExecProcedure(CommandCall& c) {
     TRunState& state = c.ctx.State;
     const mdlfnct::ProcedureRole role = mdlfnct::ProcedureRowRole(c.params);
     c.moved = true;
+    auto lost = [&c](const QString& message) {
+        c.index = -1;
+        return RunError(message);
+    };
     if (role == mdlfnct::ProcedureRole::End) {
         if (state.ProcReturnStack.isEmpty())
-            return RunError(QStringLiteral("Une erreur a été généré lors du retour de fin de procédure."));
+            return lost(QStringLiteral("Une erreur a été généré lors du retour de fin de procédure."));
         c.index = state.ProcReturnStack.takeLast() + 1;
     } else if (role == mdlfnct::ProcedureRole::Call) {
         const QString name = c.params.mid(5);
         const int definition = c.list->ProcedureRow(c.Value(name));
-        if (definition < 0) return RunError(QStringLiteral("La procédure nommée ") + name + QStringLiteral(" n'existe pas."));
+        if (definition < 0) return lost(QStringLiteral("La procédure nommée ") + name + QStringLiteral(" n'existe pas."));
         state.ProcReturnStack.append(c.index);
         c.index = definition + 1;
     } else {  // reached without a CALL: the body is passed over
         const int end = c.list->EndOfProcedure(c.index);
-        if (end < 0) return RunError(QStringLiteral("La procédure nommée ") + c.params + QStringLiteral(" n'est pas fermée."));
+        if (end < 0) return lost(QStringLiteral("La procédure nommée ") + c.params + QStringLiteral(" n'est pas fermée."));
         c.index = end + 1;
     }
     return Done();

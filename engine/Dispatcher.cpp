@@ -177,8 +177,10 @@ void BranchOnCondition(CommandCall& c, bool condition, const QString& chainKeywo
     c.index += 1;
 }
 
-// A failed row that the user asks to try again runs again at once; whatever
-// it then does (a jump included) counts.
+// A failed row's error is answered at that row; a row that the user asks to
+// try again runs again at once, and whatever it then does (a jump included)
+// counts. A row that leaves no row to go on at (a negative index) derails
+// the run, unless the answer to its error already stopped it.
 void TRunner::Execute_commande(TMacroDocument* list, int& index, TActiveOrder& activeOrder) {
     if (index < 0 || index >= activeOrder.size()) {
         ShowInternalError(QStringLiteral("Indice ActiveOrder hors limite, veuillez contacter l'auteur de l'application."));
@@ -197,6 +199,7 @@ void TRunner::Execute_commande(TMacroDocument* list, int& index, TActiveOrder& a
     KeepCrashRow(row.keyword, row.params, used);
     if (report_.Active) AddToRapport(row.keyword, row.params);
     ++state_.ExecutedCount;
+    const int at = index;
     for (;;) {
         CommandCall call{ctx_, list, index, activeOrder, row.keyword, row.params};
         // A row run while another row's handler runs (an event procedure, a
@@ -207,8 +210,13 @@ void TRunner::Execute_commande(TMacroDocument* list, int& index, TActiveOrder& a
         --handlerDepth_;
         if (!result.failed()) result = std::exchange(ctx_.PendingError, {});
         ctx_.PendingError = std::move(outer);
-        if (result.failed() && answerError(result)) continue;
+        if (result.failed()) {
+            const int next = std::exchange(index, at);
+            if (answerError(result)) continue;
+            index = next;
+        }
         if (!call.moved) ++index;
+        if (index < 0 && state_.MacroRunning) answerError(RunError(kDerailed, 1));
         return;
     }
 }

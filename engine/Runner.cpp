@@ -103,7 +103,7 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
     sincePump.start();
     while (state_.CurrentOrderIndex < main.count() && state_.MacroRunning) {
         if (!main.hasRow(state_.CurrentOrderIndex)) {
-            RaiseExecError(QStringLiteral("Processus d'exécution dérouté."), 1);
+            RaiseExecError(kDerailed, 1);
             break;
         }
         if (main.icon(state_.CurrentOrderIndex) == kBreakpointIcon) {

@@ -72,3 +72,6 @@ private:
 
 // The runner of the program (null before the program body made it).
 extern TRunner* Runner;
+
+// The error that ends a run left with no row to go on at.
+inline const QString kDerailed = QStringLiteral("Processus d'exécution dérouté.");

@@ -244,6 +244,52 @@ TEST_F(Commands, ProcedureErrors) {
     EXPECT_TRUE(lastError().startsWith("La procédure nommée Absente n'existe pas."));
 }
 
+// A procedure error leaves no row to go on at: whatever the error reaction, the
+// run ends derailed and the rows after it never run.
+TEST_F(Commands, ProcedureErrorsDerailTheRunWhateverTheReaction) {
+    int errors = 0;
+    QObject guard;
+    QObject::connect(&RunState(), &TRunState::ErrorRaised, &guard, [&errors] {
+        if (++errors > 5) RunState().MacroRunning = false;  // a row failing again and again
+    });
+    const QPair<QString, QString> faultyRows[] = {
+        {"CALL Zed", "La procédure nommée Zed n'existe pas."},
+        {"END", "Une erreur a été généré lors du retour de fin de procédure."},
+        {"P", "La procédure nommée P n'est pas fermée."},
+    };
+    struct Reaction {
+        const char* adaptator;
+        int answer;
+        QString box;  // the box the error shows, after its message; "": none
+        bool derails;
+    };
+    const Reaction reactions[] = {
+        {"4", mrNone, "", true},
+        {"3", mrYes, " Confirmez la poursuite de l'exécution. [Position 3]", true},
+        {"2", mrNo, " Confirmez la tentative de reprise. [Position 3]", true},
+        {"1", mrOk, " Arrêt de la macro. [Position 3]", false},
+    };
+    const QString derailed = "Processus d'exécution dérouté. Arrêt de la macro inévitable. [Position 0]";
+    for (const auto& [faulty, error] : faultyRows) {
+        for (const Reaction& r : reactions) {
+            SCOPED_TRACE((faulty + " with " + r.adaptator).toStdString());
+            errors = 0;
+            messages.answer = r.answer;
+            run({{"Variable", QString("[ERROR.ADAPTATOR];%1;Numerique;").arg(r.adaptator)},
+                 {"Variable", "T;;Alpha;"},
+                 {"Procedure", faulty},
+                 {"Calcul", "T;+;x;"}});
+            QStringList boxes;
+            if (!r.box.isEmpty()) boxes << error + r.box;
+            if (r.derails) boxes << derailed;
+            EXPECT_EQ(messages.texts(), boxes);
+            EXPECT_EQ(errors, r.derails ? 2 : 1);
+            EXPECT_TRUE(RunState().RunEndedInError);
+            EXPECT_EQ(var("T"), "");
+        }
+    }
+}
+
 TEST_F(Commands, MessageAndQuestion) {
     run({{"Message", "Titre;Bonjour;"}});
     ASSERT_EQ(messages.shown.size(), 1);
