@@ -207,7 +207,7 @@ QString ProposedContextName(const QString& macroPath) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    return QStringLiteral("%1 %2_%3_%4 %5_%6_%7")
+    return QStringLiteral("%1 %2_%3_%4 %5_%6_%7.ctx")
         .arg(QFileInfo(macroPath).fileName())
         .arg(d.day())
         .arg(d.month())

@@ -58,5 +58,6 @@ bool ReadContextHeader(const QString& path, ExecContextHeader& header);
 // The file names of the contexts saved for that macro, in the contexts folder.
 QStringList SavedContextsOf(const QString& macroPath);
 // The name the save dialog proposes during a run: the macro's file name, the
-// date and the time ("demo.mcr 10_12_2026 14_5_9").
+// date, the time and the extension ("demo.mcr 10_12_2026 14_5_9.ctx"); with
+// its extension given, the dialog's filter keeps the date and time whole.
 QString ProposedContextName(const QString& macroPath);

@@ -3,6 +3,7 @@
 #include "core/FileDialog.h"
 #include "core/History.h"
 #include "core/MacroFileRecord.h"
+#include "core/RunState.h"
 #include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 #include "editors/Unit2.h"
@@ -17,6 +18,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -225,6 +228,34 @@ TEST_F(DialogsDesktopTest, PaletteDialogsAddTheirRowsToTheSavedMacro) {
                                   "Calcul évolué|<Total> = <Total> + abc", "Lire|/tmp/f.txt;<Total>;2;",
                                   "Execute|http://www.exemple.fr/?a=1;b=2", "Label|<Label1>", "Goto|<Label1>",
                                   "Procedure|Calculer"}));
+}
+
+// During a run, Enter in the save dialog of "Contexte d'exécution (Sauvegarde)"
+// saves the context under the name proposed: the macro's name, the date and
+// the time, then ".ctx".
+TEST_F(DialogsDesktopTest, ContextSavedUnderTheProposedNameKeepsItsDateAndTime) {
+    const QDir folder(ContextFolder());
+    const QStringList before = folder.entryList({"*.ctx"}, QDir::Files);
+    form->StatusPanel[0]->setText(home.filePath("m.mcr"));
+    RunState().ExecState = 1;
+    testServices().onChooseFile = [](TFileDialog& dialog) { return testServices().AppServices::ChooseFile(dialog); };
+    QTimer::singleShot(0, form, [this] {
+        auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+        if (waitFor([&] { return dialog() && dialog()->isActiveWindow(); })) key(VK_RETURN);
+        if (!waitFor([&] { return !dialog(); }) && dialog()) dialog()->reject();  // never left open
+    });
+    form->Sauvegardeducontextedexcution1Click();
+    RunState().ExecState = 0;
+    QStringList saved = folder.entryList({"*.ctx"}, QDir::Files);
+    for (const QString& name : before) saved.removeOne(name);
+    for (const QString& name : saved) QFile::remove(folder.filePath(name));
+    ASSERT_EQ(saved.size(), 1);
+    const QDate today = QDate::currentDate();
+    const QRegularExpression name(QString("^m\\.mcr %1_%2_%3 \\d{1,2}_\\d{1,2}_\\d{1,2}\\.ctx$")
+                                      .arg(today.day())
+                                      .arg(today.month())
+                                      .arg(today.year()));
+    EXPECT_TRUE(name.match(saved[0]).hasMatch()) << saved[0].toStdString();
 }
 
 }  // namespace
