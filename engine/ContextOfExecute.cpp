@@ -84,8 +84,10 @@ void corrupt(const QString& path) {
 }
 
 // Opens a saved file again and passes over the lines already read; false
-// when it is missing or shorter than that.
+// when it is missing, no regular file (a FIFO would hold the opening for
+// good) or shorter than that.
 bool reopen(ListFileEntry& entry) {
+    if (!QFileInfo(entry.name).isFile()) return false;
     auto file = std::make_unique<QFile>(entry.name);
     if (!file->open(QIODevice::ReadOnly)) return false;
     for (int n = 0; n < entry.linesRead; ++n) {

@@ -15,7 +15,11 @@
 #include <QToolButton>
 #include <QtEndian>
 
+#include <climits>
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +117,31 @@ TEST_F(Contexts, AFileGoneSinceTheSaveIsAMessageAndTheRunGoesOn) {
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(lastMessage().startsWith("Fichier introuvable ou modifié après la sauvegarde du contexte."));
     EXPECT_EQ(var("A"), "reprise");
+    EXPECT_EQ(var("B"), "fin");
+}
+
+// A saved file that is no regular file is never opened again (a FIFO would
+// wait for a writer for good): the message, and the run goes on.
+TEST_F(Contexts, AFileThatIsNoRegularFileIsNotOpenedAgain) {
+    const QByteArray fifo = QFile::encodeName(path("tube"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    // Both ends held here with a line in it: an opening or a read never waits.
+    const int ends = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(ends, 0);
+    ASSERT_EQ(::write(ends, "un\r\n", 4), 4);
+    const int watch = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fifo.constData(), IN_OPEN), 0);
+    openMacro(macroRows({{"Variable", "B;fin;Alpha;"}}));
+    Context c{path("demo.mcr"), packedAge(path("demo.mcr")), 2};
+    c.files = {{path("tube"), "0", 1}};
+    resume(c.bytes());
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_LT(::read(watch, event, sizeof event), 0) << "the FIFO was opened";
+    ::close(watch);
+    ::close(ends);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(lastMessage().startsWith("Fichier introuvable ou modifié après la sauvegarde du contexte."));
     EXPECT_EQ(var("B"), "fin");
 }
 
