@@ -37,15 +37,16 @@ bool runMoved = false;
 
 void warn(const QString& message) { MessageDlg(message, MsgType::Error, mbOK); }
 
-// A path as written, else the program folder, else its folder "Plugins"; empty
-// when none exists, with the last place tried in `tried`. A bare file name is
-// looked for in the program's own folders only, never in the current folder,
+// A path as written (a relative one from the program folder), else the
+// program folder, else its folder "Plugins"; empty when none exists, with the
+// last place tried in `tried`. Nothing is looked for in the current folder,
 // where anybody may have put a library of that name.
 QString findLibrary(const QString& path, QString& tried) {
     const QString name = QFileInfo(path).fileName();
     QStringList candidates = {platform::programFile(name),
                               QDir(platform::programFile(QStringLiteral("Plugins"))).filePath(name)};
-    if (path.contains(u'/')) candidates.prepend(path);
+    if (path.contains(u'/')) candidates.prepend(QDir::isAbsolutePath(path) ? path : QDir::cleanPath(platform::programFile(path)));
+    candidates.removeDuplicates();
     for (const QString& candidate : std::as_const(candidates)) {
         tried = candidate;
         if (QFileInfo(candidate).isFile()) return QFileInfo(candidate).absoluteFilePath();

@@ -160,21 +160,35 @@ TEST_F(PluginTest, LibraryIsLookedForBesideTheProgramThenInPlugins) {
     EXPECT_EQ(DynamiqueOrders.last().LibraryPath, home.filePath("Copie.so"));
 }
 
-// A bare file name never reaches the current folder, where anybody may plant
-// a library of that name; a path is taken as written.
-TEST_F(PluginTest, BareNamesResolveOnlyInTheProgramFolders) {
+// Nothing is loaded from the current folder, where anybody may plant a
+// library: a bare name is looked for in the program folders, a relative path
+// from the program folder, an absolute path is taken as written.
+TEST_F(PluginTest, NamesAndRelativePathsResolveOnlyInTheProgramFolders) {
     QTemporaryDir elsewhere;
-    ASSERT_TRUE(QFile::copy(SONDE_PLUGIN, elsewhere.filePath("Exemple.so")));
+    ASSERT_TRUE(QDir(elsewhere.path()).mkdir("Plugins"));
+    for (const char* planted : {"Exemple.so", "Plugins/Exemple.so"})
+        ASSERT_TRUE(QFile::copy(SONDE_PLUGIN, elsewhere.filePath(planted)));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    EXPECT_EQ(LoadCommandPlugin("Exemple.so"), -1);
-    EXPECT_TRUE(DynamiqueOrders.last().LibraryPath.isEmpty());
-    EXPECT_EQ(shownTexts(), QStringList({home.filePath("Plugins/Exemple.so") + " not found."}));
-    EXPECT_GT(LoadCommandPlugin("./Exemple.so"), 0);
-    EXPECT_EQ(DynamiqueOrders.last().LibraryPath, elsewhere.filePath("Exemple.so"));
-    ASSERT_TRUE(QFile::copy(SONDE_PLUGIN, home.filePath("Exemple.so")));
-    EXPECT_GT(LoadCommandPlugin("Exemple.so"), 0);
-    EXPECT_EQ(DynamiqueOrders.last().LibraryPath, home.filePath("Exemple.so"));
+    const std::pair<const char*, const char*> refused[] = {  // the name, the last place tried
+        {"Exemple.so", "Plugins/Exemple.so"},
+        {"./Exemple.so", "Plugins/Exemple.so"},
+        {"Plugins/Exemple.so", "Exemple.so"},
+        {"./Plugins/Exemple.so", "Exemple.so"}};
+    for (const auto& [path, tried] : refused) {
+        messages.shown.clear();
+        EXPECT_EQ(LoadCommandPlugin(path), -1) << path;
+        EXPECT_TRUE(DynamiqueOrders.last().LibraryPath.isEmpty()) << path;
+        EXPECT_EQ(shownTexts(), QStringList({home.filePath(tried) + " not found."})) << path;
+    }
+    EXPECT_GT(LoadCommandPlugin(elsewhere.filePath("Plugins/Exemple.so")), 0);
+    EXPECT_EQ(DynamiqueOrders.last().LibraryPath, elsewhere.filePath("Plugins/Exemple.so"));
+    ASSERT_TRUE(QDir(home.path()).mkdir("Plugins"));
+    ASSERT_TRUE(QFile::copy(SONDE_PLUGIN, home.filePath("Plugins/Exemple.so")));
+    for (const char* path : {"Exemple.so", "./Plugins/Exemple.so"}) {
+        EXPECT_GT(LoadCommandPlugin(path), 0) << path;
+        EXPECT_EQ(DynamiqueOrders.last().LibraryPath, home.filePath("Plugins/Exemple.so")) << path;
+    }
     QDir::setCurrent(before);
 }
 
