@@ -8,39 +8,39 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
+#include <QSemaphore>
+#include <QThread>
 
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <algorithm>
+#include <future>
+#include <optional>
 
-namespace {
-
-// Interrupts the engine when the evaluation outlives its bound.
-class Watchdog {
+// The JScript engine's own thread: a script that does not end holds it, not
+// the interface's thread, which sees the stops and interrupts the script.
+class JScriptThread : public QThread {
 public:
-    Watchdog(QJSEngine& engine, std::chrono::milliseconds bound)
-        : thread_([this, &engine, bound](std::stop_token stop) {
-              std::unique_lock lock(mutex_);
-              wake_.wait_for(lock, stop, bound, [] { return false; });
-              if (stop.stop_requested()) return;
-              fired_ = true;
-              engine.setInterrupted(true);
-          }) {}
-    // Stops the watch; the engine may evaluate again.
-    bool finish(QJSEngine& engine) {
-        thread_.request_stop();
-        thread_.join();
-        engine.setInterrupted(false);
-        return fired_;
+    explicit JScriptThread(QObject* owner) : QThread(owner) {
+        start();
+        made_.acquire();
     }
+    ~JScriptThread() override {
+        quit();
+        wait();
+    }
+    QJSEngine& engine() { return *engine_; }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::atomic<bool> fired_ = false;
-    std::jthread thread_;  // last: starts once the rest is made
+    void run() override {
+        QJSEngine engine;
+        engine_ = &engine;
+        made_.release();
+        exec();
+    }
+    QJSEngine* engine_ = nullptr;
+    QSemaphore made_;
 };
+
+namespace {
 
 // The numbers of the engine's error kinds.
 int errorNumber(const QString& name) {
@@ -78,7 +78,7 @@ void addVariables(TVariables& vars, const TMacroDocument& list, ScriptVariables&
 
 }  // namespace
 
-TScriptControl::TScriptControl() : js_(new QJSEngine(QCoreApplication::instance())) {}
+TScriptControl::TScriptControl() : js_(new JScriptThread(QCoreApplication::instance())) {}
 
 TScriptControl::~TScriptControl() { delete js_.data(); }
 
@@ -86,29 +86,65 @@ void TScriptControl::Reset(std::chrono::milliseconds bound) {
     if (ScriptLanguageOf(Language) == ScriptLanguage::JScript) Eval(QStringLiteral("result=\"\""), bound);
 }
 
-QVariant TScriptControl::Eval(const QString& expression, std::chrono::milliseconds bound) {
+QVariant TScriptControl::Eval(const QString& expression, std::chrono::milliseconds bound,
+                              const std::function<bool()>& stopped) {
     switch (ScriptLanguageOf(Language)) {
-        case ScriptLanguage::JScript: return evalJScript(expression, bound);
+        case ScriptLanguage::JScript: return evalJScript(expression, bound, stopped);
         case ScriptLanguage::VBScript: return evalVBScript(expression);
         case ScriptLanguage::Unknown: break;
     }
     throw EScriptError{QStringLiteral("Aucun moteur de script pour le langage « %1 »").arg(Language), 0};
 }
 
-QVariant TScriptControl::evalJScript(const QString& expression, std::chrono::milliseconds bound) {
+namespace {
+// What an evaluation on the engine's thread hands back.
+struct Evaluation {
+    QVariant value;                      // a Boolean, else the text of the value
+    std::optional<EScriptError> thrown;  // what the script threw
+    bool errorValue = false;             // an error object: what an interrupted script gives
+};
+}  // namespace
+
+QVariant TScriptControl::evalJScript(const QString& expression, std::chrono::milliseconds bound,
+                                     const std::function<bool()>& stopped) {
     if (!js_) throw EScriptError{QStringLiteral("Le moteur JScript n'est plus disponible"), 0};
-    QStringList thrownFrom;  // filled when the evaluation threw
-    Watchdog watchdog(*js_, bound);
-    const QJSValue value = js_->evaluate(expression, QString(), 1, &thrownFrom);
-    if (watchdog.finish(*js_) && value.isError() && thrownFrom.isEmpty())
-        throw EScriptError{QStringLiteral("Le script ne s'est pas terminé en %1 : il a été interrompu")
-                               .arg(boundText(bound)),
+    QJSEngine& js = js_->engine();
+    std::promise<Evaluation> promise;
+    std::future<Evaluation> done = promise.get_future();
+    QMetaObject::invokeMethod(&js, [&js, &promise, expression] {
+        QStringList thrownFrom;  // filled when the evaluation threw
+        const QJSValue value = js.evaluate(expression, QString(), 1, &thrownFrom);
+        Evaluation e;
+        if (!thrownFrom.isEmpty())
+            e.thrown = EScriptError{value.toString(), errorNumber(value.property(QStringLiteral("name")).toString())};
+        else if (value.isBool()) e.value = value.toBool();
+        else e.value = value.isUndefined() || value.isNull() ? QString() : value.toString();
+        e.errorValue = value.isError();
+        promise.set_value(std::move(e));
+    });
+    // Past the bound or at the stop the engine is interrupted (from this
+    // thread: QJSEngine allows it), then the evaluation ends at once.
+    const auto start = std::chrono::steady_clock::now();
+    bool outlived = false;
+    bool interrupted = false;
+    while (!interrupted) {
+        const auto left = bound - (std::chrono::steady_clock::now() - start);
+        if (done.wait_for(stopped ? std::min<std::chrono::nanoseconds>(left, 10ms) : left) == std::future_status::ready)
+            break;
+        if (stopped) QCoreApplication::processEvents();
+        outlived = std::chrono::steady_clock::now() - start >= bound;
+        interrupted = outlived || (stopped && stopped());
+        if (interrupted) js.setInterrupted(true);
+    }
+    Evaluation e = done.get();
+    js.setInterrupted(false);
+    if (interrupted && e.errorValue && !e.thrown)
+        throw EScriptError{outlived ? QStringLiteral("Le script ne s'est pas terminé en %1 : il a été interrompu")
+                                          .arg(boundText(bound))
+                                    : QStringLiteral("Le script a été interrompu par l'arrêt de la macro"),
                            0};
-    if (!thrownFrom.isEmpty())
-        throw EScriptError{value.toString(), errorNumber(value.property(QStringLiteral("name")).toString())};
-    if (value.isBool()) return QVariant(value.toBool());
-    if (value.isUndefined() || value.isNull()) return QVariant(QString());
-    return QVariant(value.toString());
+    if (e.thrown) throw *e.thrown;
+    return e.value;
 }
 
 namespace {
@@ -135,7 +171,10 @@ QVariant MSScriptEval(TRunContext& ctx, const QString& params, QString* error) {
         if (&ctx.ListBeingRun() != &ctx.Main) addVariables(ctx.Vars, ctx.ListBeingRun(), variables);
         control->Language = languageName;
         control->Reset(kRunBound);
-        return control->Eval(SubstituteVariables(language, ScriptExpressionOf(params), variables), kRunBound);
+        // The run's stops reach a script that runs: it is interrupted at once.
+        const bool running = ctx.Running();
+        return control->Eval(SubstituteVariables(language, ScriptExpressionOf(params), variables), kRunBound,
+                             [&ctx, running] { return running && !ctx.Running(); });
     } catch (const EScriptError& e) {
         if (error) *error = e.Description + QStringLiteral(". code [") + QString::number(e.Number) + u']';
     }
@@ -147,8 +186,9 @@ QVariant MSScriptEval(TRunContext& ctx, const QString& params, QString* error) {
 // goes into the result variable.
 CommandResult ExecScriptEval(CommandCall& c) {
     QString error;
+    const bool running = c.ctx.Running();
     const QVariant value = MSScriptEval(c.ctx, c.params, &error);
-    if (!value.isValid()) return RunError(error);
+    if (!value.isValid()) return running && !c.ctx.Running() ? Done() : RunError(error);  // a stop is no error
     if (value.typeId() == QMetaType::Bool)
         BranchOnCondition(c, value.toBool(), QStringLiteral("ScriptEval"));
     else

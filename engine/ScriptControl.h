@@ -1,15 +1,17 @@
 #pragma once
 // The script engine of the program: JScript on one QJSEngine kept for the
-// program's life (what a script defines stays for the next evaluation),
-// VBScript on our own evaluator (core/VBScript.h). An evaluation that does not
-// end within its bound is interrupted and fails.
+// program's life (what a script defines stays for the next evaluation) on a
+// thread of its own, VBScript on our own evaluator (core/VBScript.h). An
+// evaluation that does not end within its bound, or that the caller stops, is
+// interrupted and fails.
 #include "core/ScriptText.h"
 
 #include <QPointer>
 #include <QVariant>
 #include <chrono>
+#include <functional>
 
-class QJSEngine;
+class JScriptThread;
 class TMacroDocument;
 struct TRunContext;
 
@@ -31,12 +33,16 @@ public:
     // keeps no variables).
     void Reset(std::chrono::milliseconds bound);
     // The value of the expression: a bool, else its text (empty for
-    // undefined and null). Throws EScriptError when it fails.
-    QVariant Eval(const QString& expression, std::chrono::milliseconds bound);
+    // undefined and null). Throws EScriptError when it fails. With `stopped`,
+    // the caller waits for a JScript evaluation pumping events, and the
+    // evaluation is interrupted as soon as stopped() answers true.
+    QVariant Eval(const QString& expression, std::chrono::milliseconds bound,
+                  const std::function<bool()>& stopped = {});
 
 private:
-    QVariant evalJScript(const QString& expression, std::chrono::milliseconds bound);
-    QPointer<QJSEngine> js_;  // owned by the application object
+    QVariant evalJScript(const QString& expression, std::chrono::milliseconds bound,
+                         const std::function<bool()>& stopped);
+    QPointer<JScriptThread> js_;  // owned by the application object
 };
 
 // The engine of the runs and of the dialog's preview, made at the first call;

@@ -198,27 +198,44 @@ TEST_F(Unattended, APartialLastRecordIsLeftOutAndSaid) {
         << out.errors.toStdString();
 }
 
-// SIGTERM ends a looping run the way Stop does: the report is written, the status is 1.
+// SIGTERM ends a looping run the way Stop does, at once: the report is
+// written, the status is 1. A script that loops is interrupted, no error.
 TEST_F(Unattended, TerminationSignalEndsTheRunWithItsReport) {
-    newHome(false);
-    const QString macro = writeMacro({"Variable\tN;0;Numerique;", "Label\tboucle", "Calcul\tN;+;1;",
-                                      "Pause\t50;MilliSec;", "Goto\tboucle"});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ORVANEL_HOME", home->path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(ORVANEL_PROGRAM, {macro});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    QThread::msleep(1500);
-    ASSERT_EQ(program.state(), QProcess::Running) << "the loop runs until it is told to stop";
-    program.terminate();
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 1);
-    const QStringList report = reportLines(home->filePath("rapport000001.doc"));
-    EXPECT_GE(report.filter(QRegularExpression("^Calcul N;\\+;1;")).size(), 3) << report.join('\n').toStdString();
-    EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError()).contains("arrêt demandé par un signal"));
+    const struct {
+        QStringList rows;
+        QString looping;  // the row that loops, reported `times` times at least
+        int times;
+    } cases[] = {
+        {{"Variable\tN;0;Numerique;", "Label\tboucle", "Calcul\tN;+;1;", "Pause\t50;MilliSec;", "Goto\tboucle"},
+         "Calcul N;+;1;", 3},
+        {{"Variable\tR;;Alpha;", "ScriptEval\tJScript;R;while(true){}"}, "ScriptEval JScript;R;while(true){}", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.looping.toStdString());
+        newHome(false);
+        const QString macro = writeMacro(c.rows);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANEL_HOME", home->path());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(ORVANEL_PROGRAM, {macro});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QThread::msleep(2500);
+        ASSERT_EQ(program.state(), QProcess::Running) << "the loop runs until it is told to stop";
+        QElapsedTimer took;
+        took.start();
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_LT(took.elapsed(), 2000);
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 1);
+        const QStringList report = reportLines(home->filePath("rapport000001.doc"));
+        EXPECT_GE(report.filter(QRegularExpression("^" + QRegularExpression::escape(c.looping))).size(), c.times)
+            << report.join('\n').toStdString();
+        EXPECT_TRUE(report.filter("interrompu").isEmpty()) << report.join('\n').toStdString();
+        EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError()).contains("arrêt demandé par un signal"));
+    }
 }
 
 // The progress window of "[PROGRESS]" never takes the focus: the text a

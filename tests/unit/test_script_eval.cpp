@@ -6,14 +6,17 @@
 #include "core/Unit1.h"
 #include "core/Variables.h"
 #include "engine/Handlers.h"
+#include "engine/Runner.h"
 #include "engine/ScriptControl.h"
 #include "platform/Platform.h"
+#include "platform/VirtualKeys.h"
 #include "platform/fake/FakePlatform.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/unit/HandlerSwap.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QTextEdit>
 
 namespace {
@@ -200,6 +203,27 @@ TEST_F(ScriptRun, AnEndlessScriptIsInterrupted) {
         << report().toStdString();
     EXPECT_EQ(var("Après"), "1");
     EXPECT_EQ(var("R"), "42");  // the engine works again after the interruption
+}
+
+// Stop and Esc reach the run while a script loops: the script is interrupted
+// at once, long before its bound, and the stop is no error.
+TEST_F(ScriptRun, AStopInterruptsAnEndlessScriptAtOnce) {
+    const std::function<void()> stops[] = {[] { Runner->Stop1Click(); },
+                                           [] { Runner->FormKeyUp(platform::VK_ESCAPE); }};
+    for (const auto& stop : stops) {
+        messages.shown.clear();
+        Variables().Clear();
+        QTimer::singleShot(100, stop);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        run({{"ScriptEval", "JScript;R;while(true){}"}, {"Variable", "Après;1;Numerique;"}});
+        EXPECT_LT(elapsed.elapsed(), 4000);
+        EXPECT_FALSE(report().contains("interrompu")) << report().toStdString();
+        EXPECT_TRUE(messages.shown.isEmpty());
+        EXPECT_EQ(var("Après"), "?");
+    }
+    run({{"Variable", "R;;Alpha;"}, {"ScriptEval", "JScript;R;6*7"}});
+    EXPECT_EQ(var("R"), "42");  // the engine works again after the stop
 }
 
 // In a sub-macro the variables of the list being run are substituted.
