@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kReportLimit = 80000;
+constexpr int kRefreshMs = 100;
 
 QTextCharFormat fontOf(const TMyFont& font) {
     QTextCharFormat f;
@@ -20,8 +21,8 @@ QTextCharFormat fontOf(const TMyFont& font) {
     return f;
 }
 
-QTextCharFormat headerFormat() {
-    QTextCharFormat f = fontOf(settings().FontParam);
+QTextCharFormat headerFormat(const TMyFont& paramFont) {
+    QTextCharFormat f = fontOf(paramFont);
     f.setForeground(QColor(0x80, 0x80, 0x80));
     f.setFontPointSize(8);
     return f;
@@ -33,17 +34,81 @@ QString fileLine(const QString& number) { return QStringLiteral("Fichier ") + Nu
 
 TRunReport::TRunReport(QObject* parent) : QObject(parent), numbers_{QStringLiteral("000001")} {
     document_.setUndoRedoEnabled(false);
+    refreshTimer_.setSingleShot(true);
+    refreshTimer_.setInterval(kRefreshMs);
+    connect(&refreshTimer_, &QTimer::timeout, this, &TRunReport::refresh);
 }
 
-void TRunReport::addLine(Parts parts) {
+QString TRunReport::Shown(const QString& text) {
+    if (text.size() <= kShownLength) return text;
+    const qsizetype rest = text.size() - kShownLength;
+    return text.left(kShownLength) +
+           QStringLiteral("… (%1 caractère%2 de plus)").arg(rest).arg(rest > 1 ? QStringLiteral("s") : QString());
+}
+
+int TRunReport::formatIndex(const QTextCharFormat& format) {
+    qsizetype i = formats_.indexOf(format);
+    if (i < 0) {
+        formats_ << format;
+        i = formats_.size() - 1;
+    }
+    return int(i);
+}
+
+void TRunReport::followFonts() {
+    const TSettings& s = settings();
+    if (!formats_.isEmpty() && fonts_[0] == s.FontCommande && fonts_[1] == s.FontParam && fonts_[2] == s.FontVariable)
+        return;
+    fonts_ = {s.FontCommande, s.FontParam, s.FontVariable};
+    for (int i : {kCommand, kParams, kVariables}) fontFormats_[i] = formatIndex(fontOf(fonts_[i]));
+    fontFormats_[kHeader] = formatIndex(headerFormat(s.FontParam));
+}
+
+TRunReport::Line TRunReport::plainLine(const QString& text, const QTextCharFormat& format) {
+    return {text, {{text.size(), formatIndex(format)}}, {}};
+}
+
+void TRunReport::addLine(Line line) {
+    length_ += (lines_.isEmpty() ? 0 : 1) + line.text.size();
+    lines_ << std::move(line);
+    if (!RunState().MacroRunning) refresh();
+    else if (!refreshTimer_.isActive()) refreshTimer_.start();
+}
+
+// The lines are inserted as each row used to insert its own (the first into
+// the empty first block), in one edit: the view lays them out once.
+void TRunReport::refresh() {
+    refreshTimer_.stop();
+    if (shown_ == lines_.size()) return;
     QTextCursor c(&document_);
     c.movePosition(QTextCursor::End);
-    if (document_.characterCount() > 1 || document_.blockCount() > 1) c.insertBlock();
-    for (const auto& [text, format] : parts) c.insertText(text, format);
+    c.beginEditBlock();
+    for (; shown_ < lines_.size(); ++shown_) {
+        const Line& line = lines_[shown_];
+        if (!line.rtf.isEmpty()) {
+            c.insertBlock();
+            rtf::insert(c, line.rtf);
+            continue;
+        }
+        if (document_.characterCount() > 1 || document_.blockCount() > 1) c.insertBlock();
+        qsizetype at = 0;
+        for (const auto& [length, format] : line.parts) {
+            c.insertText(line.text.mid(at, length), formats_[format]);
+            at += length;
+        }
+    }
+    c.endEditBlock();
     emit LineAdded();
 }
 
+void TRunReport::clear() {
+    lines_.clear();
+    length_ = shown_ = 0;
+    document_.clear();
+}
+
 bool TRunReport::save(const QString& path, QString* error) {
+    refresh();
     QString reason;
     if (platform::WriteFileAtomically(path, rtf::fromDocument(document_), &reason)) return true;
     const QString text = QStringLiteral("Impossible d'écrire le rapport ") + path + QStringLiteral(" : ") + reason;
@@ -57,22 +122,25 @@ void TRunReport::Start() {
     numbers_ = {QStringLiteral("000001")};
     current_ = 0;
     saveError_.clear();
-    document_.clear();
-    if (Active) addLine({{fileLine(numbers_.first()), headerFormat()}});
+    clear();
+    formats_.clear();
+    followFonts();
+    if (Active) addLine(plainLine(fileLine(numbers_.first()), formats_[fontFormats_[kHeader]]));
     emit NumbersChanged();
 }
 
 // The numbered file of the current number is written too, so that the file
 // the report's first line names always exists.
 bool TRunReport::End(QString* error) {
+    refresh();
     if (!settings().Report) return true;
     bool ok = save(NumberedReportPath(Current()), error);
     if (numbers_.size() >= 2) {
-        document_.clear();
-        addLine({{QStringLiteral("Retrouvez l'ensemble des fichiers rapports dans les fichiers suivants :"),
-                  headerFormat()}});
-        for (const QString& number : std::as_const(numbers_))
-            addLine({{NumberedReportPath(number), headerFormat()}});
+        clear();
+        const QTextCharFormat header = headerFormat(settings().FontParam);
+        addLine(plainLine(QStringLiteral("Retrouvez l'ensemble des fichiers rapports dans les fichiers suivants :"),
+                          header));
+        for (const QString& number : std::as_const(numbers_)) addLine(plainLine(NumberedReportPath(number), header));
     }
     ok = save(ReportBasePath(), error) && ok;
     // A file of the run written when the report rolled over, which failed then.
@@ -84,38 +152,42 @@ bool TRunReport::End(QString* error) {
 }
 
 void TRunReport::AddCommand(const QString& command, const QString& params, const QString& values) {
-    if (document_.characterCount() - 1 > kReportLimit) {
+    followFonts();
+    if (length_ > kReportLimit) {
         if (settings().Report) save(NumberedReportPath(Current()), &saveError_);
         numbers_ << QString::number(numbers_.size() + 1).rightJustified(6, u'0');
         current_ = int(numbers_.size()) - 1;
-        document_.clear();
-        addLine({{fileLine(Current()), headerFormat()}});
+        clear();
+        addLine(plainLine(fileLine(Current()), formats_[fontFormats_[kHeader]]));
         emit NumbersChanged();
     }
-    addLine({{command + u' ', fontOf(settings().FontCommande)},
-             {params + u' ', fontOf(settings().FontParam)},
-             {values, fontOf(settings().FontVariable)}});
+    const QString shownParams = Shown(params);
+    addLine({command + u' ' + shownParams + u' ' + values,
+             {{command.size() + 1, fontFormats_[kCommand]},
+              {shownParams.size() + 1, fontFormats_[kParams]},
+              {values.size(), fontFormats_[kVariables]}},
+             {}});
     if (command == QLatin1String("Goto")) addLine({});
 }
 
 void TRunReport::AddLine(const QString& text, const QColor& colour) {
     QTextCharFormat format;
     format.setForeground(colour);
-    addLine({{text, format}});
+    addLine(plainLine(Shown(text), format));
 }
 
 void TRunReport::AddRichLine(const QByteArray& rtfLine) {
     if (!Active && !settings().Report) return;
-    QTextCursor cursor(&document_);
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertBlock();
-    rtf::insert(cursor, rtfLine);
-    emit LineAdded();
+    QTextDocument text;
+    QTextCursor c(&text);
+    rtf::insert(c, rtfLine);
+    addLine({text.toPlainText(), {}, rtfLine});
 }
 
 void TRunReport::Show(const QString& number) {
     const int i = int(numbers_.indexOf(number));
     if (i >= 0) current_ = i;
+    refresh();
     document_.clear();
     for (const QString& path : {NumberedReportPath(number), ReportBasePath()}) {
         QFile file(path);

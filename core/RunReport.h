@@ -3,12 +3,23 @@
 // of about 80,000 characters each ("000001", "000002"...). The runner owns
 // the one the program uses; the main window shows its document in the
 // report tab and follows its numbers.
+//
+// A line is kept as its text and the formats of its parts; the document
+// takes the lines at once outside a run, and during a run every tenth of a
+// second and at its end, so that a row costs the report no layout.
+#include "core/Settings.h"
+
 #include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QTimer>
+#include <QVarLengthArray>
+#include <array>
 #include <utility>
+
+class QTextCursor;
 
 class TRunReport : public QObject {
     Q_OBJECT
@@ -38,18 +49,45 @@ public:
     // Shows the report of that number, read back from its file.
     void Show(const QString& number);
 
+    // How a report line shows a text: whole up to kShownLength characters,
+    // else its start and the count of the rest.
+    static constexpr qsizetype kShownLength = 2000;
+    static QString Shown(const QString& text);
+
 signals:
     // The numbers or the current one changed.
     void NumbersChanged();
-    // A line was added (the view scrolls to it).
+    // Lines reached the document (the view scrolls to them).
     void LineAdded();
 
 private:
-    using Parts = std::initializer_list<std::pair<QString, QTextCharFormat>>;
-    void addLine(Parts parts);
+    // A line: its text in parts of one format each, or a line of rich text
+    // (then the text is what it shows).
+    struct Line {
+        QString text;
+        QVarLengthArray<std::pair<qsizetype, int>, 3> parts;  // length, index into formats_
+        QByteArray rtf;
+    };
+    void addLine(Line line);
+    Line plainLine(const QString& text, const QTextCharFormat& format);
+    int formatIndex(const QTextCharFormat& format);
+    // The formats of the options' fonts, made again when the options changed.
+    void followFonts();
+    // The lines not yet in the document go into it.
+    void refresh();
+    // Starts the text of a new number.
+    void clear();
     // Writes the report as rich text; false with the reason when it cannot.
     bool save(const QString& path, QString* error);
 
+    QVector<Line> lines_;  // the text of the current number
+    qsizetype length_ = 0;  // its characters, line breaks included
+    qsizetype shown_ = 0;   // how many of them the document holds
+    QVector<QTextCharFormat> formats_;
+    std::array<TMyFont, 3> fonts_;  // command, parameters, variables
+    enum { kCommand, kParams, kVariables, kHeader };
+    std::array<int, 4> fontFormats_{};
+    QTimer refreshTimer_;
     QTextDocument document_;
     QStringList numbers_;
     int current_ = 0;

@@ -159,7 +159,9 @@ void TForm1::FollowRun(TRunControl& run) {
         CheckBox3->setChecked(report.Active);
     };
     connect(&report, &TRunReport::NumbersChanged, this, numbers);
-    connect(&report, &TRunReport::LineAdded, this, [this] { RichEdit1->moveCursor(QTextCursor::End); });
+    connect(&report, &TRunReport::LineAdded, this, [this] {
+        if (RichEdit1->isVisible()) RichEdit1->moveCursor(QTextCursor::End);  // a hidden view is not laid out
+    });
 
     connect(&run.Vars(), &TVariables::ValueSeen, this, &TForm1::RefreshWatchValue);
 }

@@ -65,7 +65,7 @@ void TRunner::AddToRapport(const QString& command, const QString& params) {
     if (command != QLatin1String("Parcours souris")) {
         QVector<ParamValue> pairs;
         ExpandParamValues(&ctx_.ListBeingRun(), ctx_.RowBeingRun(), pairs);
-        for (const ParamValue& p : pairs) values += u' ' + p.name + u'=' + p.value;
+        for (const ParamValue& p : pairs) values += u' ' + p.name + u'=' + TRunReport::Shown(p.value);
     }
     report_.AddCommand(command, params, values);
 }

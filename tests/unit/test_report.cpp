@@ -5,6 +5,7 @@
 #include "core/Variables.h"
 #include "engine/Handlers.h"
 #include "core/Rtf.h"
+#include "core/RunReport.h"
 #include "core/RunState.h"
 #include "core/Unit29.h"
 #include "engine/mdlfnct.h"
@@ -61,6 +62,11 @@ protected:
     }
     QStringList reportLines() const { return form->RichEdit1->toPlainText().split(u'\n'); }
     void run() { form->Execute(form, false, 0); }
+    // Lines past the 80000 characters of a report number.
+    void fillReport() {
+        for (qsizetype n = 0; n <= 80000; n += TRunReport::kShownLength + 1)
+            Runner->Report().AddLine(QString(TRunReport::kShownLength, u'x'), QColor());
+    }
 };
 
 TEST_F(Report, ErrorReactions) {
@@ -194,6 +200,45 @@ TEST_F(Report, ExpandParamValuesHidesThePassword) {
     EXPECT_EQ(pairs[0].name, "N");
 }
 
+TEST(ReportText, ALongTextShowsItsStartAndTheCountOfTheRest) {
+    const qsizetype n = TRunReport::kShownLength;
+    const std::vector<std::pair<qsizetype, QString>> cases = {
+        {n, ""}, {n + 1, "… (1 caractère de plus)"}, {n + 2, "… (2 caractères de plus)"},
+        {n + 1048576, "… (1048576 caractères de plus)"}};
+    for (const auto& [length, rest] : cases) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(TRunReport::Shown(QString(length, u'v')), QString(n, u'v') + rest);
+    }
+}
+
+// A row's long parameters and values, and a long error line, show their
+// start and the count of the rest, in the view and in the files.
+TEST_F(Report, LongValuesAreCutInTheReportLines) {
+    settings().Report = true;
+    form->CheckBox3->setChecked(true);
+    const QString value(100000, u'v');
+    setRows({{"Variable", "A;" + value + ";Alpha;"}, {"Variable", "N;0;Numerique;"}, {"Examine", "A;=;A;"},
+             {"Calcul", "N;+;A;"}});
+    run();
+    const qsizetype n = TRunReport::kShownLength;
+    auto rest = [n](qsizetype length) { return QStringLiteral("… (%1 caractères de plus)").arg(length - n); };
+    const QString shownValue = "'" + value.left(n - 1) + rest(value.size() + 2);
+    const QStringList lines = reportLines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[1], "Variable A;" + value.left(n - 2) + rest(value.size() + 9) + "  A=''");
+    EXPECT_EQ(lines[3], "Examine A;=;A;  A=" + shownValue + " A=" + shownValue);
+    EXPECT_EQ(lines[4], "Calcul N;+;A;  N=0 A=" + shownValue);
+    const QString error = "La valeur A n'est pas un numérique valide [";  // its value follows
+    EXPECT_EQ(lines[5].left(n), error + value.left(n - error.size()));
+    EXPECT_TRUE(lines[5].endsWith(" caractères de plus)"));
+    QFile file(home.filePath("rapport.doc"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    rtf::insert(c, file.readAll());
+    EXPECT_EQ(doc.toPlainText(), form->RichEdit1->toPlainText());
+}
+
 TEST_F(Report, ProcedureDefinitionsAreNotReported) {
     form->AddToRapport("Procedure", "maProc");
     form->AddToRapport("Procedure", "END");
@@ -209,7 +254,7 @@ TEST_F(Report, RollOverPast80000Characters) {
         QFile::remove(home.filePath("rapport000001.doc"));
         Runner->Report().Start();
         QFile::remove(home.filePath("rapport000001.doc"));
-        form->RichEdit1->setPlainText(QString(80001, u'x'));
+        fillReport();
         form->AddToRapport("Commentaire", "suite");
         EXPECT_EQ(form->ComboBox1->count(), 2);
         EXPECT_EQ(form->ComboBox1->currentText(), "000002");
@@ -224,7 +269,7 @@ TEST_F(Report, AFailedRollOverWriteFailsTheEnd) {
     settings().Report = true;
     Runner->Report().Start();
     ASSERT_TRUE(QDir(home.path()).mkdir("rapport000001.doc"));  // no file can take its place
-    form->RichEdit1->setPlainText(QString(80001, u'x'));
+    fillReport();
     form->AddToRapport("Commentaire", "suite");
     QString error;
     EXPECT_FALSE(Runner->Report().End(&error));
@@ -235,7 +280,7 @@ TEST_F(Report, AFailedRollOverWriteFailsTheEnd) {
 TEST_F(Report, FilesAtTheEndOfARun) {
     settings().Report = true;
     setRows({{"Variable", "A;{1};Alpha;"}});
-    form->RichEdit1->setPlainText(QString(80001, u'x'));  // a last run that reached number 000002
+    fillReport();  // a last run that reached number 000002
     form->AddToRapport("Commentaire", "x");
     ASSERT_EQ(form->ComboBox1->count(), 2);
     QFile stale(home.filePath("rapport000002.doc"));
