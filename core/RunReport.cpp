@@ -110,7 +110,10 @@ void TRunReport::clear() {
 bool TRunReport::save(const QString& path, QString* error) {
     refresh();
     QString reason;
-    if (platform::WriteFileAtomically(path, rtf::fromDocument(document_), &reason)) return true;
+    // A link planted at a report's name is replaced, its target left as it is.
+    if (platform::WriteFileAtomically(path, rtf::fromDocument(document_), &reason, platform::FileAccess::Kept,
+                                      platform::Links::Replaced))
+        return true;
     const QString text = QStringLiteral("Impossible d'écrire le rapport ") + path + QStringLiteral(" : ") + reason;
     if (error && error->isEmpty()) *error = text;
     return false;

@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -237,6 +239,34 @@ TEST_F(Report, LongValuesAreCutInTheReportLines) {
     QTextCursor c(&doc);
     rtf::insert(c, file.readAll());
     EXPECT_EQ(doc.toPlainText(), form->RichEdit1->toPlainText());
+}
+
+// A link planted at a report file's name gives way to the report: the file
+// it points to is left as it was.
+TEST_F(Report, ALinkAtAReportNameIsReplacedNotWrittenThrough) {
+    settings().Report = true;
+    QTemporaryDir elsewhere;
+    const QStringList names = {"rapport.doc", "rapport000001.doc"};
+    for (const QString& name : names) {
+        QFile target(elsewhere.filePath(name));
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("intact\n");
+        target.close();
+        ASSERT_TRUE(QFile::link(target.fileName(), home.filePath(name)));
+    }
+    setRows({{"Commentaire", "x"}});
+    run();
+    EXPECT_FALSE(RunState().RunEndedInError);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile target(elsewhere.filePath(name));
+        ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+        EXPECT_EQ(target.readAll(), "intact\n");
+        EXPECT_FALSE(QFileInfo(home.filePath(name)).isSymLink());
+        QFile report(home.filePath(name));
+        ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(report.readAll().startsWith("{\\rtf1"));
+    }
 }
 
 TEST_F(Report, ProcedureDefinitionsAreNotReported) {
