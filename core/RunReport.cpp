@@ -36,7 +36,7 @@ TRunReport::TRunReport(QObject* parent) : QObject(parent), numbers_{QStringLiter
     document_.setUndoRedoEnabled(false);
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(kRefreshMs);
-    connect(&refreshTimer_, &QTimer::timeout, this, &TRunReport::refresh);
+    connect(&refreshTimer_, &QTimer::timeout, this, &TRunReport::LinesWaiting);
 }
 
 QString TRunReport::Shown(const QString& text) {
@@ -71,13 +71,13 @@ TRunReport::Line TRunReport::plainLine(const QString& text, const QTextCharForma
 void TRunReport::addLine(Line line) {
     length_ += (lines_.isEmpty() ? 0 : 1) + line.text.size();
     lines_ << std::move(line);
-    if (!RunState().MacroRunning) refresh();
+    if (!RunState().MacroRunning) Refresh();
     else if (!refreshTimer_.isActive()) refreshTimer_.start();
 }
 
 // The lines are inserted as each row used to insert its own (the first into
 // the empty first block), in one edit: the view lays them out once.
-void TRunReport::refresh() {
+void TRunReport::Refresh() {
     refreshTimer_.stop();
     if (shown_ == lines_.size()) return;
     QTextCursor c(&document_);
@@ -108,7 +108,7 @@ void TRunReport::clear() {
 }
 
 bool TRunReport::save(const QString& path, QString* error) {
-    refresh();
+    Refresh();
     QString reason;
     // A link planted at a report's name is replaced, its target left as it is.
     if (platform::WriteFileAtomically(path, rtf::fromDocument(document_), &reason, platform::FileAccess::Kept,
@@ -135,7 +135,7 @@ void TRunReport::Start() {
 // The numbered file of the current number is written too, so that the file
 // the report's first line names always exists.
 bool TRunReport::End(QString* error) {
-    refresh();
+    Refresh();
     if (!settings().Report) return true;
     bool ok = save(NumberedReportPath(Current()), error);
     if (numbers_.size() >= 2) {
@@ -190,7 +190,7 @@ void TRunReport::AddRichLine(const QByteArray& rtfLine) {
 void TRunReport::Show(const QString& number) {
     const int i = int(numbers_.indexOf(number));
     if (i >= 0) current_ = i;
-    refresh();
+    Refresh();
     document_.clear();
     for (const QString& path : {NumberedReportPath(number), ReportBasePath()}) {
         QFile file(path);

@@ -5,8 +5,9 @@
 // report tab and follows its numbers.
 //
 // A line is kept as its text and the formats of its parts; the document
-// takes the lines at once outside a run, and during a run every tenth of a
-// second and at its end, so that a row costs the report no layout.
+// takes the lines at once outside a run, and during a run at its end and
+// when a view that shows it asks (at most every tenth of a second), so that a
+// row costs the report no layout.
 #include "core/Settings.h"
 
 #include <QColor>
@@ -48,6 +49,8 @@ public:
     void AddRichLine(const QByteArray& rtfLine);
     // Shows the report of that number, read back from its file.
     void Show(const QString& number);
+    // The lines not yet in the document go into it.
+    void Refresh();
 
     // How a report line shows a text: whole up to kShownLength characters,
     // else its start and the count of the rest.
@@ -59,6 +62,8 @@ signals:
     void NumbersChanged();
     // Lines reached the document (the view scrolls to them).
     void LineAdded();
+    // During a run, lines wait for Refresh().
+    void LinesWaiting();
 
 private:
     // A line: its text in parts of one format each, or a line of rich text
@@ -73,8 +78,6 @@ private:
     int formatIndex(const QTextCharFormat& format);
     // The formats of the options' fonts, made again when the options changed.
     void followFonts();
-    // The lines not yet in the document go into it.
-    void refresh();
     // Starts the text of a new number.
     void clear();
     // Writes the report as rich text; false with the reason when it cannot.

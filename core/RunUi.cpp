@@ -159,6 +159,9 @@ void TForm1::FollowRun(TRunControl& run) {
         CheckBox3->setChecked(report.Active);
     };
     connect(&report, &TRunReport::NumbersChanged, this, numbers);
+    connect(&report, &TRunReport::LinesWaiting, this, [this, &report] {
+        if (RichEdit1->isVisible()) report.Refresh();  // a hidden view takes them at the end of the run
+    });
     connect(&report, &TRunReport::LineAdded, this, [this] {
         if (RichEdit1->isVisible()) RichEdit1->moveCursor(QTextCursor::End);  // a hidden view is not laid out
     });
