@@ -72,7 +72,7 @@ void TForm1::buildFilesUi() {
 }
 
 QString ShownMacroPath(const TMacroDocument& doc) {
-    return doc.hasFile() ? doc.path() : QStringLiteral("Nouvelle macro");
+    return doc.hasFile() ? doc.path() : NewMacroCaption();
 }
 
 namespace macrofile {

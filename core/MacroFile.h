@@ -19,7 +19,8 @@ struct TStartMode {
 TStartMode& StartMode();
 
 class TMacroDocument;
-// The document's file as the editor names it: "Nouvelle macro" for a new one.
+// The document's file as the editor names it: "Nouvelle macro" (in the
+// language in use) for a new one.
 QString ShownMacroPath(const TMacroDocument& doc);
 
 // Reads the command rows of a macro file into doc: position < 0 replaces

@@ -68,14 +68,14 @@ void TForm1::buildStatusBar() {
         statusBar()->addWidget(StatusPanel[i], i == 0 ? 1 : 0);
     }
     // The first panel follows the document's file.
-    StatusPanel[0]->setText(ShownMacroPath(*Macro));
-    connect(Macro, &TMacroDocument::pathChanged, StatusPanel[0], [this] { StatusPanel[0]->setText(ShownMacroPath(*Macro)); });
+    connect(Macro, &TMacroDocument::pathChanged, this, &TForm1::UpdateStatusPanels);
     StatusPanel[3]->setText(linePanelText(-1, 0));
     StatusPanel[3]->setToolTip(kLinePanelHint);
     // The language badge: white on navy.
     StatusPanel[2]->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; padding: 0 3px; }"));
     StatusPanel[2]->setAlignment(Qt::AlignCenter);
     connect(&settingsNotifier(), &TSettingsNotifier::loaded, this, &TForm1::UpdateStatusPanels);
+    UpdateStatusPanels();
 }
 
 void TForm1::UpdateLinePanel() {
@@ -85,6 +85,7 @@ void TForm1::UpdateLinePanel() {
 }
 
 void TForm1::UpdateStatusPanels() {
+    StatusPanel[0]->setText(ShownMacroPath(*Macro));
     const bool locked = !OpenMacroFile().password.isEmpty();
     StatusPanel[1]->setPixmap(locked ? padlock() : QPixmap());
     StatusPanel[1]->setToolTip(MainWindowText(locked ? QStringLiteral("Lng_Protected") : QStringLiteral("Lng_NotProtected")));

@@ -1,6 +1,6 @@
 #include "apps/orvanel/AppServices.h"
 
-#include "core/MacroFile.h"
+#include "core/MacroDocument.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/FileDialog.h"
@@ -144,7 +144,7 @@ void AppEngineServices::CloseObjectChoice() {
 }
 
 QString AppEngineServices::MacroPath() {
-    return Form1.made() ? ShownMacroPath(*Form1->Macro) : EngineServices::MacroPath();
+    return Form1.made() && Form1->Macro->hasFile() ? Form1->Macro->path() : EngineServices::MacroPath();
 }
 
 bool AppEngineServices::EditorShown() { return Form1.made() && Form1->isVisible(); }

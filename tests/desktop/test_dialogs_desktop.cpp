@@ -236,7 +236,7 @@ TEST_F(DialogsDesktopTest, PaletteDialogsAddTheirRowsToTheSavedMacro) {
 TEST_F(DialogsDesktopTest, ContextSavedUnderTheProposedNameKeepsItsDateAndTime) {
     const QDir folder(ContextFolder());
     const QStringList before = folder.entryList({"*.ctx"}, QDir::Files);
-    form->StatusPanel[0]->setText(home.filePath("m.mcr"));
+    form->Macro->setPath(home.filePath("m.mcr"));
     RunState().ExecState = 1;
     testServices().onChooseFile = [](TFileDialog& dialog) { return testServices().AppServices::ChooseFile(dialog); };
     QTimer::singleShot(0, form, [this] {
