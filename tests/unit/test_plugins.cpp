@@ -436,16 +436,17 @@ TEST_F(PluginTest, APluginThatFaultsIsARunTimeErrorNamingIt) {
     const struct {
         const char* verb;
         QString message;
+        int deadlineMs;  // a crashing host under the sanitizers takes seconds to write its report
     } cases[] = {
         // How it ended follows: "signal 11", or the sanitizers' exit code.
-        {"crash", "Le plug-in « Sonde » s'est arrêté brutalement (ExecuteOrder, "},
-        {"hang", "Le plug-in « Sonde » ne répond plus (ExecuteOrder) : il a été arrêté"},
+        {"crash", "Le plug-in « Sonde » s'est arrêté brutalement (ExecuteOrder, ", 30000},
+        {"hang", "Le plug-in « Sonde » ne répond plus (ExecuteOrder) : il a été arrêté", 500},
     };
-    PluginDeadlines().runMs = 500;
     const int i = loadSonde();
     ASSERT_GT(i, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.verb);
+        PluginDeadlines().runMs = c.deadlineMs;
         Variables().Clear();
         messages.shown.clear();
         setRows({{"Sonde", c.verb}, {"Variable", "A;1;Numerique;"}});
