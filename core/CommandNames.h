@@ -14,11 +14,11 @@ enum class Command : int {
     CalculEvolue, Fonction, Commentaire, Champs, Type, Execute, ParcoursSouris, TypeSpecial, Objet, Question,
     Manipulation, Pause, OutilFichier, OutilEcran, OutilAffichage, OutilAlimentation, OutilRepertoire, Quitter,
     Inclusion, Message,
+    Slots  // not a command: the size of a table indexed by Command
 };
 
-inline constexpr int kCommandCount = 32;
-// Case 0 and the 32 commands: the size of a table indexed by Command.
-inline constexpr int kCommandSlots = kCommandCount + 1;
+inline constexpr int kCommandSlots = int(Command::Slots);
+inline constexpr int kCommandCount = kCommandSlots - 1;  // case 0 aside
 
 // Where a command's palette button stands.
 enum class PalettePage { None = -1, Standard = 0, Supplement = 1 };
