@@ -103,7 +103,7 @@ CommandResult ExecFonction(CommandCall& c);
 // "Objet": finds the window the row describes and writes its handle into the rows.
 CommandResult ExecObject(CommandCall& c);
 
-// ---- Image search (engine/ImageFind.cpp) ----
+// ---- Image search (engine/ImageSearch.cpp) ----
 CommandResult ExecFindGraphic(CommandCall& c);
 
 // ---- Scripts (engine/ScriptControl.cpp) ----
