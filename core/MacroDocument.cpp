@@ -40,6 +40,12 @@ void TMacroDocument::setPath(const QString& path) {
     emit pathChanged(path_);
 }
 
+void TMacroDocument::setPassword(const QString& password) {
+    if (password == password_) return;
+    password_ = password;
+    emit passwordChanged(password_);
+}
+
 void TMacroDocument::setRow(int row, const MacroCommand& c) {
     if (rows_[row] == c) return;
     rows_[row] = c;

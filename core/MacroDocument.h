@@ -109,15 +109,33 @@ public:
     bool hasFile() const { return !path_.isEmpty(); }
     void setPath(const QString& path);
 
+    // The password its file is saved with; empty when the macro is not protected.
+    const QString& password() const { return password_; }
+    void setPassword(const QString& password);
+    // The macro runs without its password, only its source is protected.
+    bool protectSourceOnly() const { return protectSourceOnly_; }
+    void setProtectSourceOnly(bool sourceOnly) { protectSourceOnly_ = sourceOnly; }
+    // The result of the last change test; cleared by a save.
+    bool modified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+    // The executable alias its file names ("[ALIAS_EXE]"); empty when none.
+    const QString& alias() const { return alias_; }
+    void setAlias(const QString& alias) { alias_ = alias; }
+
 signals:
     void deletion(int row, const MacroCommand& c);
     void pathChanged(const QString& path);
+    void passwordChanged(const QString& password);
 
 private:
     void touched();
 
     QVector<MacroCommand> rows_;
     QString path_;
+    QString password_;
+    bool protectSourceOnly_ = false;
+    bool modified_ = false;
+    QString alias_;
     QStringList headers_ = {QStringLiteral("Commande"), QStringLiteral("Paramètres")};
     mutable QHash<QString, QString> kinds_;
     mutable QChar kindsSeparator_;
