@@ -139,6 +139,27 @@ void TMacroDocument::ReplaceHandle(qint64 oldHandle, qint64 newHandle) {
     }
 }
 
+// ---- Its undo history ----
+
+void TMacroDocument::resetUndo(const UndoStep& first) {
+    undo_ = {first};
+    emit undoReset();
+    setUndoPosition(0);
+}
+
+void TMacroDocument::recordUndo(const UndoStep& step) {
+    const int at = undoAt_ + 1;
+    undo_.resize(at);
+    undo_.append(step);
+    emit undoRecorded(at);
+    setUndoPosition(at);
+}
+
+void TMacroDocument::setUndoPosition(int step) {
+    undoAt_ = step;
+    emit undoPositionChanged(step);
+}
+
 // ---- What the rows declare ----
 
 namespace {

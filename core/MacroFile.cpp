@@ -217,7 +217,7 @@ int TForm1::OpenFileMacro(const QString& fileName, TListView* list, const QStrin
         AddRecents(fileName);
         ListView3->clear();
         TTabIgnoreMsg.clear();
-        ResetHistory(QStringLiteral("Ouvrir"), fileName);
+        ResetHistory(UndoStep::Open, fileName);
     }
     if (position < 0) {
         if (list == ListView1) Macro->Includes.clear();  // the rows it followed are gone
@@ -283,7 +283,7 @@ void TForm1::Ouvrir1Click() {
     Macro->Includes.clear();  // the rows it followed are gone
     ListView1->clear();
     ListView3->clear();
-    ResetHistory(QStringLiteral("Ouvrir"), fileName);
+    ResetHistory(UndoStep::Open, fileName);
     if (RichEdit1) RichEdit1->clear();
     nameMacro(*this, fileName);
     {

@@ -78,7 +78,7 @@ void TForm1::Nouveau1Click() {
     Macro->Includes.clear();  // the rows it followed are gone
     ListView1->clear();
     if (ListView3) ListView3->clear();
-    ResetHistory(HistoryAction::NewMacro);
+    ResetHistory(UndoStep::NewMacro);
     RowEditing().historyEnabled = true;
 
     if (RichEdit1) RichEdit1->clear();
