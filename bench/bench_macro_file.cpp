@@ -38,7 +38,7 @@ double residentMb() {
 }
 
 void saveFile(bool password) {
-    OpenMacroFile().password = password ? QStringLiteral("abc") : QString();
+    Form1->Macro->setPassword(password ? QStringLiteral("abc") : QString());
     Form1->SaveDialog1->FileName = fileFor(password);
     Form1->Enregistrer1Click();
 }

@@ -14,21 +14,6 @@ namespace {
 const QString kComment = QStringLiteral("Commentaire");
 constexpr int kCommentIcon = 15;
 
-// Bracketed by the group rows of the history when more than one row changes.
-class HistoryGroup {
-public:
-    HistoryGroup(TForm1& form, bool group) : form_(form), group_(group) {
-        if (group_) form_.AddHistory(0, HistoryAction::GroupBegin, QString(), QString());
-    }
-    ~HistoryGroup() {
-        if (group_) form_.AddHistory(0, HistoryAction::GroupEnd, QString(), QString());
-    }
-
-private:
-    TForm1& form_;
-    bool group_;
-};
-
 QString lineList(const QList<int>& rows) {
     QStringList numbers;
     for (int r : rows) numbers << QString::number(r + 1);
@@ -63,7 +48,7 @@ void TForm1::MiseenForme1Click() {
     const QList<int> rows = ListView1->selectedRows();
     if (rows.isEmpty()) return;
     const EditModeAs modifying(true);
-    const HistoryGroup group(*this, rows.size() > 1);
+    const UndoGroup group(*this, rows.size() > 1);
     const int width = ListView1->header()->sectionSize(1);
     for (int r : rows) {
         RowEditing().previousParams = ListView1->params(r);
@@ -77,7 +62,7 @@ void TForm1::MiseenForme1Click() {
 void TForm1::Activer1Click() {
     const QList<int> rows = ListView1->selectedRows();
     QList<int> tooLong;
-    const HistoryGroup group(*this, rows.size() > 1);
+    const UndoGroup group(*this, rows.size() > 1);
     for (int r : rows) {
         const MacroCommand before = ListView1->item(r);
         const QString text = CommentedOut(before);
@@ -97,7 +82,7 @@ void TForm1::Activer1Click() {
 
 void TForm1::Dsactiver1Click() {
     const QList<int> rows = ListView1->selectedRows();
-    const HistoryGroup group(*this, rows.size() > 1);
+    const UndoGroup group(*this, rows.size() > 1);
     for (int r : rows) {
         if (ListView1->keyword(r) != kComment) continue;
         const MacroCommand before = ListView1->item(r);

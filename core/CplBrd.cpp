@@ -189,10 +189,8 @@ void TForm1::Couper2Click() {
     if (!ListView1->hasFocus()) return CplBrd::EditField(CplBrd::GetActiveDialogEdit(), CplBrd::FieldAction::Cut);
     const QList<int> rows = ListView1->selectedRows();
     if (rows.isEmpty() || !CplBrd::CopyRows(ListView1, rows)) return;
-    const bool group = rows.size() > 1;
-    if (group) AddHistory(0, HistoryAction::GroupBegin, QString(), QString());
+    const UndoGroup group(*this, rows.size() > 1);
     Supprimer1Click();
-    if (group) AddHistory(0, HistoryAction::GroupEnd, QString(), QString());
 }
 
 void TForm1::Copier2Click() {
@@ -211,11 +209,9 @@ void TForm1::Coller2Click() {
         return;
     }
     if (records.isEmpty()) return;
-    const bool group = records.size() > 1;
     EditModeAs adding(false);
-    if (group) AddHistory(0, HistoryAction::GroupBegin, QString(), QString());
+    const UndoGroup group(*this, records.size() > 1);
     for (const TMacroFileRecord& r : records) add_insert(r.keyword, r.params, GetImageIndex(r));
-    if (group) AddHistory(0, HistoryAction::GroupEnd, QString(), QString());
 }
 
 void TForm1::Supprimer2Click() { Supprimer1Click(); }
@@ -226,8 +222,7 @@ void TForm1::Collerapartirduntextesimple1Click() {
     if (!ListView1->hasFocus() && CplBrd::GetActiveDialogEdit()) return;  // not for a dialog's field
     const QStringList lines = CplBrd::PastedLines(CplBrd::GetClipboardText());
     if (lines.isEmpty()) return;
-    const bool group = lines.size() > 1;
-    if (group) AddHistory(0, HistoryAction::GroupBegin, QString(), QString());
+    const UndoGroup group(*this, lines.size() > 1);
     for (const QString& line : lines) {
         QString keyword, params;
         if (CplBrd::SplitCommandLine(line, keyword, params)) {
@@ -258,5 +253,4 @@ void TForm1::Collerapartirduntextesimple1Click() {
         }
         RowEditing().previousParams = keptPrevious;
     }
-    if (group) AddHistory(0, HistoryAction::GroupEnd, QString(), QString());
 }

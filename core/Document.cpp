@@ -144,7 +144,7 @@ void TForm1::Supprimer1Click() {
 
 void TForm1::ListView1Deletion(int row, const MacroCommand& item) {
     if (!ListView1->isVisible()) return;
-    AddHistory(row + 1, QStringLiteral("Suppression"), item.keyword, item.params);
+    AddHistory(row + 1, UndoStep::Delete, item.keyword, item.params);
     UpdateLinePanel();
 }
 
@@ -152,7 +152,7 @@ void TForm1::Monterdunniveau1Click() {
     const int i = ListView1->selectedIndex();
     if (i <= 0 || ListView1->selCount() != 1) return;
     const int j = i - 1;
-    AddHistory(i + 1, QStringLiteral("Monter d'un niveau"), ListView1->keyword(i), QString::number(j + 1));
+    AddHistory(i + 1, UndoStep::Up, ListView1->keyword(i), QString::number(j + 1));
     MoveCommande(ListView1, i, j);
     Select_unique(ListView1, j);
 }
@@ -161,7 +161,7 @@ void TForm1::Descendredunniveau1Click() {
     const int i = ListView1->selectedIndex();
     if (i < 0 || ListView1->selCount() != 1 || i >= ListView1->count() - 1) return;
     const int j = i + 1;
-    AddHistory(i + 1, QStringLiteral("Descendre d'un niveau"), ListView1->keyword(i), QString::number(j + 1));
+    AddHistory(i + 1, UndoStep::Down, ListView1->keyword(i), QString::number(j + 1));
     MoveCommande(ListView1, i, j);
     Select_unique(ListView1, j);
 }

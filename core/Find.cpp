@@ -151,9 +151,10 @@ void TForm1::ReplaceDialog1Replace(bool all) {
         return;
     }
     if (mdlfnct::GetVarType(text) != QLatin1String("No_Type")) {
-        AddHistory(0, HistoryAction::GroupBegin, QString(), QString());
-        ChangeVarName(text, by, true);
-        AddHistory(0, HistoryAction::GroupEnd, QString(), QString());
+        {
+            const UndoGroup group(*this);
+            ChangeVarName(text, by, true);
+        }
         MessageDlg(QStringLiteral("Remplacement terminé."), MsgType::Information, mbOK);
         ReplaceDialog1->close();
         return;

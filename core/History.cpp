@@ -1,4 +1,5 @@
-// Undo history of TForm1. Recording is switched off while loads and replays work.
+// Undo history of TForm1: the steps its document holds, the list that shows
+// them, replay. Recording is switched off while loads and replays work.
 #include "core/History.h"
 
 #include "core/CplBrd.h"
@@ -8,6 +9,7 @@
 #include "core/Unit1.h"
 
 #include <QAction>
+#include <iterator>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -22,7 +24,22 @@ const QString kNoChange = QStringLiteral("¶");
 
 // --- The history list ---
 
-THistoryList::THistoryList(QWidget* parent) : QTreeWidget(parent) {
+namespace {
+const QString* const kStepTexts[] = {&HistoryAction::Open,       &HistoryAction::NewMacro, &HistoryAction::Add,
+                                     &HistoryAction::Modify,     &HistoryAction::Initial,  &HistoryAction::Delete,
+                                     &HistoryAction::Up,         &HistoryAction::Down,     &HistoryAction::GroupBegin,
+                                     &HistoryAction::GroupEnd};
+}  // namespace
+
+QString UndoStepText(UndoStep::Type type) { return *kStepTexts[type]; }
+
+UndoStep::Type UndoStepType(const QString& text) {
+    for (int t = 0; t < int(std::size(kStepTexts)); ++t)
+        if (*kStepTexts[t] == text) return UndoStep::Type(t);
+    return UndoStep::Add;
+}
+
+THistoryList::THistoryList(const TMacroDocument& doc, QWidget* parent) : QTreeWidget(parent), doc_(doc) {
     setColumnCount(4);
     setHeaderLabels({QStringLiteral("N°"), QStringLiteral("Action"), QStringLiteral("Commande"),
                      QStringLiteral("Paramètres")});
@@ -32,19 +49,25 @@ THistoryList::THistoryList(QWidget* parent) : QTreeWidget(parent) {
     header()->resizeSection(0, 60);
     header()->resizeSection(1, 150);
     header()->resizeSection(2, 120);
+    connect(&doc, &TMacroDocument::undoReset, this, &THistoryList::showAll);
+    connect(&doc, &TMacroDocument::undoRecorded, this, [this](int step) {
+        while (count() > step) delete takeTopLevelItem(count() - 1);
+        showStep(step);
+    });
+    connect(&doc, &TMacroDocument::undoPositionChanged, this, &THistoryList::setCurrent);
+    showAll();
+    if (doc.undoPosition() >= 0) setCurrent(doc.undoPosition());
 }
 
-bool THistoryList::isGroupMarker(int row) const {
-    const QString a = action(row);
-    return a == HistoryAction::GroupBegin || a == HistoryAction::GroupEnd;
+void THistoryList::showAll() {
+    clear();
+    current_ = -1;
+    for (int r = 0; r < doc_.undoCount(); ++r) showStep(r);
 }
 
-void THistoryList::insertRow(int row, int line, const QString& action, const QString& command, const QString& params) {
-    insertTopLevelItem(row, new QTreeWidgetItem({QString::number(line), action, command, params}));
-}
-
-void THistoryList::removeFrom(int row) {
-    while (count() > qMax(row, 0)) delete takeTopLevelItem(count() - 1);
+void THistoryList::showStep(int row) {
+    const UndoStep& s = doc_.undoStep(row);
+    insertTopLevelItem(row, new QTreeWidgetItem({QString::number(s.line), UndoStepText(s.type), s.command, s.params}));
 }
 
 int THistoryList::selectedRow() const { return SelectedTopLevelRow(this); }
@@ -52,10 +75,18 @@ int THistoryList::selectedRow() const { return SelectedTopLevelRow(this); }
 void THistoryList::selectOnly(int row) { SelectOnlyTopLevelRow(this, row); }
 
 void THistoryList::setCurrent(int row) {
-    if (QTreeWidgetItem* old = topLevelItem(tag)) old->setIcon(0, QIcon());
-    tag = row;
+    if (QTreeWidgetItem* old = topLevelItem(current_)) old->setIcon(0, QIcon());
+    current_ = row;
     if (QTreeWidgetItem* item = topLevelItem(row)) item->setIcon(0, CommandIcons::icon(kCurrentRowImage));
     selectOnly(row);
+}
+
+UndoGroup::UndoGroup(TForm1& form, bool active) : form_(form), active_(active) {
+    if (active_) form_.AddHistory(0, UndoStep::GroupBegin, QString(), QString());
+}
+
+UndoGroup::~UndoGroup() {
+    if (active_) form_.AddHistory(0, UndoStep::GroupEnd, QString(), QString());
 }
 
 HistoryPause::HistoryPause() : saved_(RowEditing().historyEnabled) { RowEditing().historyEnabled = false; }
@@ -85,7 +116,7 @@ void TForm1::buildEditingUi() {
     bar->addStretch(1);
     button(SpeedButton24, QStringLiteral("SpeedButton24"), QStringLiteral("Fermer"), QStringLiteral("Fermer"));
     layout->addLayout(bar);
-    ListView4 = new THistoryList(TabSheet5);
+    ListView4 = new THistoryList(*Macro, TabSheet5);
     ListView4->setObjectName(QStringLiteral("ListView4"));
     layout->addWidget(ListView4, 1);
     PageControl1->addTab(TabSheet5, QStringLiteral("Modifications"));
@@ -120,78 +151,75 @@ void TForm1::buildEditingUi() {
 
 // --- Recording ---
 
-void TForm1::ResetHistory(const QString& action, const QString& params) {
+void TForm1::ResetHistory(UndoStep::Type type, const QString& params) {
     HistoryPause pause;
-    ListView4->clear();
-    ListView4->tag = -1;
-    ListView4->insertRow(0, 0, action, QString(), params);
-    ListView4->setCurrent(0);
+    Macro->resetUndo({type, 0, QString(), params});
+    ListView4Changing();
+}
+
+void TForm1::AddHistory(int line, UndoStep::Type type, const QString& command, const QString& params) {
+    if (!RowEditing().historyEnabled) return;
+    HistoryPause pause;
+    Macro->recordUndo({type, line, command, params});
     ListView4Changing();
 }
 
 void TForm1::AddHistory(int line, const QString& action, const QString& command, const QString& params) {
-    if (!RowEditing().historyEnabled) return;
-    HistoryPause pause;
-    const int p = ListView4->tag + 1;
-    ListView4->removeFrom(p);
-    ListView4->insertRow(p, line, action, command, params);
-    ListView4->setCurrent(p);
-    ListView4Changing();
+    AddHistory(line, UndoStepType(action), command, params);
 }
 
 void TForm1::SaveBeforeChange(int row) {
     if (!ListView1->hasRow(row)) return;
     if (RowEditing().modifying) return SaveRowChange(row, {ListView1->keyword(row), RowEditing().previousParams});
-    if (!RowEditing().historyEnabled) return;
-    HistoryPause pause;
-    const int p = ListView4->tag + 1;
-    ListView4->removeFrom(p);
     const MacroCommand& c = ListView1->item(row);
-    ListView4->insertRow(p, row + 1, HistoryAction::Add, c.keyword, c.params);
-    ListView4->setCurrent(p);
-    ListView4Changing();
+    AddHistory(row + 1, UndoStep::Add, c.keyword, c.params);
 }
 
 void TForm1::SaveRowChange(int row, const MacroCommand& before) {
     if (!RowEditing().historyEnabled || !ListView1->hasRow(row)) return;
     HistoryPause pause;
-    int p = ListView4->tag + 1;
-    ListView4->removeFrom(p);
     const int line = row + 1;
     const MacroCommand& c = ListView1->item(row);
-    if (FindModif(line, p - 1, kNoChange) == kNoChange)
-        ListView4->insertRow(p++, line, HistoryAction::Initial, before.keyword, before.params);
-    ListView4->insertRow(p, line, HistoryAction::Modify, c.keyword, c.params);
-    ListView4->setCurrent(p);
+    if (FindModif(line, Macro->undoPosition(), kNoChange) == kNoChange)
+        Macro->recordUndo({UndoStep::Initial, line, before.keyword, before.params});
+    Macro->recordUndo({UndoStep::Modify, line, c.keyword, c.params});
     ListView4Changing();
 }
 
-// Walking back, the sought line is carried over every row that moved it: before
+// Walking back, the sought line is carried over every step that moved it: before
 // an addition above it, it was one line higher; before a deletion at or above
 // it, one line lower; a move gives it the other line of the swap.
 QString TForm1::FindModif(int line, int from, const QString& def) const {
     const int r = FindModifRow(line, from);
-    return r < 0 ? def : ListView4->params(r);
+    return r < 0 ? def : Macro->undoStep(r).params;
 }
 
 int TForm1::FindModifRow(int line, int from) const {
-    if (line < 0 || from < 1 || from >= ListView4->count()) return -1;
+    if (line < 0 || from < 1 || from >= Macro->undoCount()) return -1;
     for (int r = from; r >= 1; --r) {
-        const QString a = ListView4->action(r);
-        const int n = ListView4->line(r);
-        if (a == HistoryAction::Modify || a == HistoryAction::Initial) {
+        const UndoStep& s = Macro->undoStep(r);
+        const int n = s.line;
+        switch (s.type) {
+        case UndoStep::Modify:
+        case UndoStep::Initial:
             if (n == line) return r;
-        } else if (a == HistoryAction::Add) {
+            break;
+        case UndoStep::Add:
             if (n == line) return r;  // the row as it was added
             if (n < line) --line;
-        } else if (a == HistoryAction::Delete) {
+            break;
+        case UndoStep::Delete:
             if (n <= line) ++line;
-        } else if (a == HistoryAction::Up) {  // n moved to n - 1
+            break;
+        case UndoStep::Up:  // n moved to n - 1
             if (line == n - 1) line = n;
             else if (line == n) line = n - 1;
-        } else if (a == HistoryAction::Down) {  // n moved to n + 1
+            break;
+        case UndoStep::Down:  // n moved to n + 1
             if (line == n + 1) line = n;
             else if (line == n) line = n + 1;
+            break;
+        default: break;
         }
     }
     return -1;
@@ -204,53 +232,52 @@ void TForm1::ListView4Click() {
     if (s < 0) return;
     HistoryPause pause;
     ListView4->setUpdatesEnabled(false);
-    if (ListView4->tag < 0) ListView4->tag = ListView4->count() - 1;
+    const int from = Macro->undoPosition() < 0 ? Macro->undoCount() - 1 : Macro->undoPosition();
     TListView* list = ListView1;
     auto insertAt = [&](int l, int r) {
-        const TMacroFileRecord c{ListView4->command(r), ListView4->params(r)};
+        const TMacroFileRecord c{Macro->undoStep(r).command, Macro->undoStep(r).params};
         list->insert(l, {c.keyword, c.params, GetImageIndex(c)});
     };
-    // Line l takes the command and parameters history row r holds (none: unchanged);
+    // Line l takes the command and parameters history step r holds (none: unchanged);
     // a new command brings its icon.
     auto restore = [&](int l, int r) {
         if (r < 0 || !list->hasRow(l)) return;
-        const TMacroFileRecord c{ListView4->command(r), ListView4->params(r)};
+        const TMacroFileRecord c{Macro->undoStep(r).command, Macro->undoStep(r).params};
         if (c.keyword != list->keyword(l)) {
             list->setKeyword(l, c.keyword);
             list->setIcon(l, GetImageIndex(c));
         }
         list->setParams(l, c.params);
     };
-    using namespace HistoryAction;
-    // Undo: each row is undone against the list as it stood right after it,
-    // so the parameters to give back are those of the rows before it.
-    for (int r = ListView4->tag; r > s; --r) {
-        const QString a = ListView4->action(r);
-        const int l = ListView4->line(r) - 1;
-        if (a == Delete) insertAt(l, r);
-        else if (a == Add) list->remove(l);
-        else if (a == Modify) restore(l, FindModifRow(l + 1, r - 1));
-        else if (a == Up) MoveCommande(list, l - 1, l);
-        else if (a == Down) MoveCommande(list, l + 1, l);
-        else if (a == Initial) restore(l, r);
+    // Undo: each step is undone against the list as it stood right after it,
+    // so the parameters to give back are those of the steps before it.
+    for (int r = from; r > s; --r) {
+        const UndoStep::Type a = Macro->undoStep(r).type;
+        const int l = Macro->undoStep(r).line - 1;
+        if (a == UndoStep::Delete) insertAt(l, r);
+        else if (a == UndoStep::Add) list->remove(l);
+        else if (a == UndoStep::Modify) restore(l, FindModifRow(l + 1, r - 1));
+        else if (a == UndoStep::Up) MoveCommande(list, l - 1, l);
+        else if (a == UndoStep::Down) MoveCommande(list, l + 1, l);
+        else if (a == UndoStep::Initial) restore(l, r);
     }
-    for (int r = ListView4->tag + 1; r <= s; ++r) {
-        const QString a = ListView4->action(r);
-        const int l = ListView4->line(r) - 1;
-        if (a == Add) insertAt(l, r);
-        else if (a == Delete) list->remove(l);
-        else if (a == Modify) restore(l, r);
-        else if (a == Up) MoveCommande(list, l, l - 1);
-        else if (a == Down) MoveCommande(list, l, l + 1);
+    for (int r = from + 1; r <= s; ++r) {
+        const UndoStep::Type a = Macro->undoStep(r).type;
+        const int l = Macro->undoStep(r).line - 1;
+        if (a == UndoStep::Add) insertAt(l, r);
+        else if (a == UndoStep::Delete) list->remove(l);
+        else if (a == UndoStep::Modify) restore(l, r);
+        else if (a == UndoStep::Up) MoveCommande(list, l, l - 1);
+        else if (a == UndoStep::Down) MoveCommande(list, l, l + 1);
     }
-    ListView4->setCurrent(s);
+    Macro->setUndoPosition(s);
     ListView4Changing();
     ListView4->setUpdatesEnabled(true);
 }
 
 void TForm1::ListView4Changing() {
-    const int pos = ListView4->tag;
-    const int n = ListView4->count();
+    const int pos = Macro->undoPosition();
+    const int n = Macro->undoCount();
     const bool back = pos > 0 && n > 1;
     const bool forward = pos >= 0 && pos < n - 1;
     SpeedButton25->setEnabled(back);
@@ -262,51 +289,53 @@ void TForm1::ListView4Changing() {
 }
 
 namespace {
-// The row the step buttons start from: the selected one, else the current position.
-int stepOrigin(THistoryList* h) {
-    if (h->tag >= 0 && h->selectedRow() < 0) h->selectOnly(h->tag);
+// The step the step buttons start from: the selected one, else the current position.
+int stepOrigin(THistoryList* h, const TMacroDocument& doc) {
+    if (doc.undoPosition() >= 0 && h->selectedRow() < 0) h->selectOnly(doc.undoPosition());
     return h->selectedRow();
 }
 
-// The other marker of the group whose marker stands at row `from` (step -1
+bool isGroupMarker(const TMacroDocument& doc, int step) { return doc.undoStep(step).isGroupMarker(); }
+
+// The other marker of the group whose marker stands at step `from` (step -1
 // from a "Fin", +1 from a "Début"); -1 when the group is not closed.
-int otherMarker(const THistoryList* h, int from, int step) {
-    const QString& opening = step < 0 ? HistoryAction::GroupEnd : HistoryAction::GroupBegin;
+int otherMarker(const TMacroDocument& doc, int from, int step) {
+    const UndoStep::Type opening = step < 0 ? UndoStep::GroupEnd : UndoStep::GroupBegin;
     int depth = 0;
-    for (int r = from; r >= 0 && r < h->count(); r += step) {
-        if (!h->isGroupMarker(r)) continue;
-        depth += h->action(r) == opening ? 1 : -1;
+    for (int r = from; r >= 0 && r < doc.undoCount(); r += step) {
+        if (!isGroupMarker(doc, r)) continue;
+        depth += doc.undoStep(r).type == opening ? 1 : -1;
         if (depth == 0) return r;
     }
     return -1;
 }
 }  // namespace
 
-// One step back; a group of actions is one step: from its "Fin" to the row before its "Début".
+// One step back; a group of actions is one step: from its "Fin" to the step before its "Début".
 void TForm1::SpeedButton25Click() {
-    const int s = stepOrigin(ListView4);
+    const int s = stepOrigin(ListView4, *Macro);
     if (s < 0) return;
-    const int begin = ListView4->action(s) == HistoryAction::GroupEnd ? otherMarker(ListView4, s, -1) : -1;
+    const int begin = Macro->undoStep(s).type == UndoStep::GroupEnd ? otherMarker(*Macro, s, -1) : -1;
     ListView4->selectOnly(qMax((begin >= 0 ? begin : s) - 1, 0));
     ListView4Click();
 }
 
-// One step forward; a group of actions is one step: from the row before its "Début" to its "Fin".
+// One step forward; a group of actions is one step: from the step before its "Début" to its "Fin".
 void TForm1::SpeedButton23Click() {
-    const int s = stepOrigin(ListView4);
-    if (s < 0 || s + 1 >= ListView4->count()) return;
-    const int end = ListView4->action(s + 1) == HistoryAction::GroupBegin ? otherMarker(ListView4, s + 1, 1) : -1;
+    const int s = stepOrigin(ListView4, *Macro);
+    if (s < 0 || s + 1 >= Macro->undoCount()) return;
+    const int end = Macro->undoStep(s + 1).type == UndoStep::GroupBegin ? otherMarker(*Macro, s + 1, 1) : -1;
     ListView4->selectOnly(end >= 0 ? end : s + 1);
     ListView4Click();
 }
 
 void TForm1::SpeedButton26Click() {
-    const int s = stepOrigin(ListView4);
+    const int s = stepOrigin(ListView4, *Macro);
     if (s < 0) return;
     int target = 0;
     for (int k = s - 1; k >= 0; --k) {
-        if (!ListView4->isGroupMarker(k)) continue;
-        target = k >= 1 && ListView4->isGroupMarker(k - 1) ? k - 1 : k;
+        if (!isGroupMarker(*Macro, k)) continue;
+        target = k >= 1 && isGroupMarker(*Macro, k - 1) ? k - 1 : k;
         break;
     }
     ListView4->selectOnly(target);
@@ -314,13 +343,13 @@ void TForm1::SpeedButton26Click() {
 }
 
 void TForm1::SpeedButton27Click() {
-    const int s = stepOrigin(ListView4);
+    const int s = stepOrigin(ListView4, *Macro);
     if (s < 0) return;
-    const int n = ListView4->count();
+    const int n = Macro->undoCount();
     int target = n - 1;
     for (int k = s + 1; k < n; ++k) {
-        if (!ListView4->isGroupMarker(k)) continue;
-        target = k + 1 < n && ListView4->isGroupMarker(k + 1) ? k + 1 : k;
+        if (!isGroupMarker(*Macro, k)) continue;
+        target = k + 1 < n && isGroupMarker(*Macro, k + 1) ? k + 1 : k;
         break;
     }
     ListView4->selectOnly(target);

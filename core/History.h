@@ -1,7 +1,12 @@
 #pragma once
-// The undo history list of the main window (ListView4) and its row texts.
+// The view of a document's undo history (the main window's ListView4), its
+// row texts, and the scopes that pause or group the recording.
+#include "core/MacroDocument.h"
+
 #include <QString>
 #include <QTreeWidget>
+
+class TForm1;
 
 // Texts of the history's "Action" column.
 namespace HistoryAction {
@@ -17,28 +22,49 @@ inline const QString GroupBegin = QStringLiteral("Début d'actions groupées");
 inline const QString GroupEnd = QStringLiteral("Fin d'actions groupées");
 }  // namespace HistoryAction
 
-// Columns "N°", "Action", "Commande", "Paramètres"; one row per recorded action.
+// The text of a step type in the "Action" column; the type a text names.
+QString UndoStepText(UndoStep::Type type);
+UndoStep::Type UndoStepType(const QString& text);
+
+// The undo history of a document on the tab "Modifications": columns "N°",
+// "Action", "Commande", "Paramètres", one row per step, the current one marked.
 class THistoryList : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit THistoryList(QWidget* parent = nullptr);
+    THistoryList(const TMacroDocument& doc, QWidget* parent = nullptr);
 
+    // The rows as shown.
     int count() const { return topLevelItemCount(); }
     int line(int row) const { return topLevelItem(row)->text(0).toInt(); }
     QString action(int row) const { return topLevelItem(row)->text(1); }
     QString command(int row) const { return topLevelItem(row)->text(2); }
     QString params(int row) const { return topLevelItem(row)->text(3); }
-    bool isGroupMarker(int row) const;
 
-    void insertRow(int row, int line, const QString& action, const QString& command, const QString& params);
-    void removeFrom(int row);  // deletes rows row..last
-    int selectedRow() const;   // -1 when none
+    int selectedRow() const;  // -1 when none
     void selectOnly(int row);
+
+private:
+    void showAll();
+    void showStep(int row);
     // Makes row the current position: the state image on it alone, selected.
     void setCurrent(int row);
 
-    // The current position (-1 before anything was recorded).
-    int tag = -1;
+    const TMacroDocument& doc_;
+    int current_ = -1;  // the row that bears the state image
+};
+
+// Records the edits of a scope as one undo step, between the rows "Début" and
+// "Fin d'actions groupées"; inactive, it records nothing of its own.
+class UndoGroup {
+public:
+    explicit UndoGroup(TForm1& form, bool active = true);
+    ~UndoGroup();
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    TForm1& form_;
+    bool active_;
 };
 
 // Switches history recording off for a scope and gives it back its former value.

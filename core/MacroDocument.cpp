@@ -40,6 +40,12 @@ void TMacroDocument::setPath(const QString& path) {
     emit pathChanged(path_);
 }
 
+void TMacroDocument::setPassword(const QString& password) {
+    if (password == password_) return;
+    password_ = password;
+    emit passwordChanged(password_);
+}
+
 void TMacroDocument::setRow(int row, const MacroCommand& c) {
     if (rows_[row] == c) return;
     rows_[row] = c;
@@ -131,6 +137,27 @@ void TMacroDocument::ReplaceHandle(qint64 oldHandle, qint64 newHandle) {
         if (k == u"Fonction" && f[4] == o) ChangeField(r, 4, n);
         if (k == u"Objet" && f[2] == o) ChangeField(r, 2, n);
     }
+}
+
+// ---- Its undo history ----
+
+void TMacroDocument::resetUndo(const UndoStep& first) {
+    undo_ = {first};
+    emit undoReset();
+    setUndoPosition(0);
+}
+
+void TMacroDocument::recordUndo(const UndoStep& step) {
+    const int at = undoAt_ + 1;
+    undo_.resize(at);
+    undo_.append(step);
+    emit undoRecorded(at);
+    setUndoPosition(at);
+}
+
+void TMacroDocument::setUndoPosition(int step) {
+    undoAt_ = step;
+    emit undoPositionChanged(step);
 }
 
 // ---- What the rows declare ----

@@ -32,6 +32,16 @@ struct TInclude {
 };
 using TTabOfInclude = QVector<TInclude>;
 
+// One step of the undo history: what was done at which line, and the row it saved.
+struct UndoStep {
+    enum Type { Open, NewMacro, Add, Modify, Initial, Delete, Up, Down, GroupBegin, GroupEnd };
+    Type type = Add;
+    int line = 0;     // the row it concerns, counted from 1; 0 for the others
+    QString command;  // that row's command
+    QString params;   // its parameters; for a move the other line, for "Open" the file
+    bool isGroupMarker() const { return type == GroupBegin || type == GroupEnd; }
+};
+
 class TMacroDocument : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -109,15 +119,52 @@ public:
     bool hasFile() const { return !path_.isEmpty(); }
     void setPath(const QString& path);
 
+    // The password its file is saved with; empty when the macro is not protected.
+    const QString& password() const { return password_; }
+    void setPassword(const QString& password);
+    // The macro runs without its password, only its source is protected.
+    bool protectSourceOnly() const { return protectSourceOnly_; }
+    void setProtectSourceOnly(bool sourceOnly) { protectSourceOnly_ = sourceOnly; }
+    // The result of the last change test; cleared by a save.
+    bool modified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+    // The executable alias its file names ("[ALIAS_EXE]"); empty when none.
+    const QString& alias() const { return alias_; }
+    void setAlias(const QString& alias) { alias_ = alias; }
+
+    // ---- Its undo history ----
+    const QVector<UndoStep>& undoSteps() const { return undo_; }
+    const UndoStep& undoStep(int step) const { return undo_[step]; }
+    int undoCount() const { return int(undo_.size()); }
+    // The step the rows stand at; -1 before anything was recorded.
+    int undoPosition() const { return undoAt_; }
+    // The history starts again from that one step.
+    void resetUndo(const UndoStep& first);
+    // The steps after the position go; step follows it and becomes the position.
+    void recordUndo(const UndoStep& step);
+    // The rows were replayed to that step.
+    void setUndoPosition(int step);
+
 signals:
     void deletion(int row, const MacroCommand& c);
     void pathChanged(const QString& path);
+    void passwordChanged(const QString& password);
+    void undoReset();
+    // The steps from step on were dropped, then step recorded.
+    void undoRecorded(int step);
+    void undoPositionChanged(int step);
 
 private:
     void touched();
 
     QVector<MacroCommand> rows_;
     QString path_;
+    QString password_;
+    bool protectSourceOnly_ = false;
+    bool modified_ = false;
+    QString alias_;
+    QVector<UndoStep> undo_;
+    int undoAt_ = -1;
     QStringList headers_ = {QStringLiteral("Commande"), QStringLiteral("Paramètres")};
     mutable QHash<QString, QString> kinds_;
     mutable QChar kindsSeparator_;

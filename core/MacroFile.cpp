@@ -23,11 +23,6 @@
 #include <QMenu>
 #include <QTextEdit>
 
-TOpenMacroFile& OpenMacroFile() {
-    static TOpenMacroFile file;
-    return file;
-}
-
 TStartMode& StartMode() {
     static TStartMode mode;
     return mode;
@@ -118,7 +113,7 @@ int readRecords(TForm1* form, const TMacroFileData& data, const QString& passwor
             if (mdlfnct::IsInteger(r.params) && r.params.trimmed().toInt() >= 0 && r.params.trimmed().toInt() <= 5)
                 SetProcessPriority(r.params.trimmed().toInt());
         } else if (r.keyword == u"[ALIAS_EXE]") {
-            if (opt.mainList) OpenMacroFile().aliasExe = r.params;
+            if (opt.mainList) opt.list->setAlias(r.params);
         } else if (r.keyword == u"IgnoreMsg") {
             if (opt.mainList) {
                 const qsizetype tilde = r.params.indexOf(u'~');
@@ -222,7 +217,7 @@ int TForm1::OpenFileMacro(const QString& fileName, TListView* list, const QStrin
         AddRecents(fileName);
         ListView3->clear();
         TTabIgnoreMsg.clear();
-        ResetHistory(QStringLiteral("Ouvrir"), fileName);
+        ResetHistory(UndoStep::Open, fileName);
     }
     if (position < 0) {
         if (list == ListView1) Macro->Includes.clear();  // the rows it followed are gone
@@ -237,8 +232,8 @@ int TForm1::OpenFileMacro(const QString& fileName, TListView* list, const QStrin
     const int rows = readRecords(this, data, password, opt);
 
     if (openMacro) {
-        OpenMacroFile().password = password;
-        OpenMacroFile().protectSourceOnly = data.sourceOnly();
+        Macro->setPassword(password);
+        Macro->setProtectSourceOnly(data.sourceOnly());
         nameMacro(*this, fileName);
     }
     if (position < 0 && !(list->objectName() == u"ListView1" && StartMode().commandLineRun)) ControlAll(list);
@@ -288,7 +283,7 @@ void TForm1::Ouvrir1Click() {
     Macro->Includes.clear();  // the rows it followed are gone
     ListView1->clear();
     ListView3->clear();
-    ResetHistory(QStringLiteral("Ouvrir"), fileName);
+    ResetHistory(UndoStep::Open, fileName);
     if (RichEdit1) RichEdit1->clear();
     nameMacro(*this, fileName);
     {
@@ -304,10 +299,10 @@ void TForm1::Ouvrir1Click() {
         opt.statusText = kLoadingText;
         readRecords(this, data, password, opt);
     }
-    OpenMacroFile().password = password;
-    OpenMacroFile().protectSourceOnly = data.sourceOnly();
+    Macro->setPassword(password);
+    Macro->setProtectSourceOnly(data.sourceOnly());
     Select_unique(ListView1, -1);
-    OpenMacroFile().modified = false;
+    Macro->setModified(false);
     ControlAll(ListView1);
     finish();
 }
@@ -319,7 +314,7 @@ bool TForm1::MacroChange() {
     if (!QFileInfo::exists(fileName)) return true;
     TMacroFileData data;
     if (!data.load(fileName, nullptr)) return true;
-    const bool decode = !OpenMacroFile().password.isEmpty();
+    const bool decode = !Macro->password().isEmpty();
     // The parameters compared: "Objet" leaves out its first two fields, "Manipulation" its first.
     auto compared = [](const QString& keyword, const QString& params) {
         const int skip = keyword == u"Objet" ? 2 : keyword == u"Manipulation" ? 1 : 0;
@@ -356,8 +351,8 @@ bool TForm1::SaveBeforeExit() {
                                       MsgType::Confirmation, mbYes | mbNo | mbCancel);
         if (answer == mrCancel || (answer == mrYes && !Enregistrer1Click())) result = false;
     };
-    OpenMacroFile().modified = MacroChange();
-    if (OpenMacroFile().modified && ListView1->count() > 0) ask();
+    Macro->setModified(MacroChange());
+    if (Macro->modified() && ListView1->count() > 0) ask();
     if (result && ListView1->count() > 0 && !Macro->hasFile()) ask();
     return result;
 }

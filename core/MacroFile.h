@@ -1,14 +1,6 @@
 #pragma once
-// Macro files: the state of the open macro's file.
+// Macro files: how the program was started, reading a macro's rows.
 #include <QString>
-
-struct TOpenMacroFile {
-    QString password;                // empty when the macro is not protected
-    bool protectSourceOnly = false;  // the macro runs without its password
-    bool modified = false;           // result of the last change test; cleared by a save of the main list
-    QString aliasExe;                // the executable alias read from "[ALIAS_EXE]"
-};
-TOpenMacroFile& OpenMacroFile();
 
 // How the program was started, from its command line (TForm1::InitForm1).
 struct TStartMode {

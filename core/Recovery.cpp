@@ -37,12 +37,13 @@ bool changed() {
 
 // The rows as the macro file holds them, protected by its password as it is.
 QByteArray macroBytes() {
-    const bool encode = !OpenMacroFile().password.isEmpty();
+    const TMacroDocument& macro = *editor->Macro;
+    const bool encode = !macro.password().isEmpty();
     QByteArray out;
     if (encode)
-        out += TMacroFileRecord{QStringLiteral("Info"), OpenMacroFile().password}.toBytes(true) +
-               TMacroFileRecord{QStringLiteral("Infos"), TForm1::BoolToText(OpenMacroFile().protectSourceOnly)}.toBytes(true);
-    for (const MacroCommand& row : FoldedRows(*editor->Macro))
+        out += TMacroFileRecord{QStringLiteral("Info"), macro.password()}.toBytes(true) +
+               TMacroFileRecord{QStringLiteral("Infos"), TForm1::BoolToText(macro.protectSourceOnly())}.toBytes(true);
+    for (const MacroCommand& row : FoldedRows(macro))
         out += TMacroFileRecord{row.keyword, row.params}.toBytes(encode);
     return out;
 }
@@ -57,8 +58,8 @@ void restore(const QString& macro, const QString& copy) {
         if (editor->Macro->path() != QFileInfo(macro).absoluteFilePath()) return;  // not opened
     }
     const QString password = data.password();
-    if (password != OpenMacroFile().password && Form32->AskPassword(password) != 1) return;
-    OpenMacroFile().password = password;
+    if (password != editor->Macro->password() && Form32->AskPassword(password) != 1) return;
+    editor->Macro->setPassword(password);
     editor->ListView1->clear();
     for (int i = 0; i < data.count(); ++i)
         if (const TMacroFileRecord r = data.record(i, !password.isEmpty()); r.keyword != u"Info" && r.keyword != u"Infos")

@@ -78,7 +78,7 @@ void TForm1::Nouveau1Click() {
     Macro->Includes.clear();  // the rows it followed are gone
     ListView1->clear();
     if (ListView3) ListView3->clear();
-    ResetHistory(HistoryAction::NewMacro);
+    ResetHistory(UndoStep::NewMacro);
     RowEditing().historyEnabled = true;
 
     if (RichEdit1) RichEdit1->clear();
@@ -86,7 +86,7 @@ void TForm1::Nouveau1Click() {
     QApplication::setApplicationName(NewMacroCaption());
     setWindowTitle(GetStateCaption());
     if (SaveDialog1) SaveDialog1->FileName.clear();
-    OpenMacroFile().password.clear();
+    Macro->setPassword({});
 
     ControlAll(ListView1);
     UpdateLinePanel();
@@ -217,7 +217,7 @@ void TForm1::HelpRequested() {
 
 void TForm1::AddTrayIcon() {
     if (TrayIcon || !QSystemTrayIcon::isSystemTrayAvailable()) return;
-    const QString name = OpenMacroFile().aliasExe.isEmpty() ? GetLongFileName(CommandLineFile) : OpenMacroFile().aliasExe;
+    const QString name = Macro->alias().isEmpty() ? GetLongFileName(CommandLineFile) : Macro->alias();
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_MediaPlay);
     TrayIcon = new QSystemTrayIcon(icon, this);

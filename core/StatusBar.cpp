@@ -67,8 +67,9 @@ void TForm1::buildStatusBar() {
         StatusPanel[i]->installEventFilter(clicks);
         statusBar()->addWidget(StatusPanel[i], i == 0 ? 1 : 0);
     }
-    // The first panel follows the document's file.
+    // The first two panels follow the document's file and its protection.
     connect(Macro, &TMacroDocument::pathChanged, this, &TForm1::UpdateStatusPanels);
+    connect(Macro, &TMacroDocument::passwordChanged, this, &TForm1::UpdateStatusPanels);
     StatusPanel[3]->setText(linePanelText(-1, 0));
     StatusPanel[3]->setToolTip(kLinePanelHint);
     // The language badge: white on navy.
@@ -86,7 +87,7 @@ void TForm1::UpdateLinePanel() {
 
 void TForm1::UpdateStatusPanels() {
     StatusPanel[0]->setText(ShownMacroPath(*Macro));
-    const bool locked = !OpenMacroFile().password.isEmpty();
+    const bool locked = !Macro->password().isEmpty();
     StatusPanel[1]->setPixmap(locked ? padlock() : QPixmap());
     StatusPanel[1]->setToolTip(MainWindowText(locked ? QStringLiteral("Lng_Protected") : QStringLiteral("Lng_NotProtected")));
     const QString& language = settings().Language;

@@ -202,17 +202,20 @@ public:
 
     // ==== Undo history (core/History.cpp), command clipboard (core/CplBrd.cpp),
     //      inclusions (core/Inclusions.cpp), find and replace (core/Find.cpp) ====
-    // Undo history: ListView4 on the tab "Modifications"; its tag is the current position.
+    // Undo history: the steps Macro holds, shown by ListView4 on the tab "Modifications".
     void SaveBeforeChange(int row);
     // Records that row changed from before (its command too) as one modification.
     void SaveRowChange(int row, const MacroCommand& before);
+    // Records a step while recording is on.
+    void AddHistory(int line, UndoStep::Type type, const QString& command, const QString& params);
+    // The same, the step named by its text in the history.
     void AddHistory(int line, const QString& action, const QString& command, const QString& params);
-    // Empties the history and starts it with one row: "Ouvrir" + file name, or "Nouvelle macro".
-    void ResetHistory(const QString& action, const QString& params = QString());
-    // The parameters of line `line` as of history row `from`, following the line
-    // through the additions, deletions and moves recorded before; def when no row tells.
+    // Empties the history and starts it with one step: "Ouvrir" + file name, or "Nouvelle macro".
+    void ResetHistory(UndoStep::Type type, const QString& params = QString());
+    // The parameters of line `line` as of history step `from`, following the line
+    // through the additions, deletions and moves recorded before; def when no step tells.
     QString FindModif(int line, int from, const QString& def) const;
-    // The history row FindModif reads; -1 when none tells.
+    // The history step FindModif reads; -1 when none tells.
     int FindModifRow(int line, int from) const;
     void ListView4Click();      // jump to the selected history row
     void ListView4Changing();   // enables the buttons

@@ -1,7 +1,8 @@
 #include "core/Unit32.h"
 
 #include "core/Dialogs.h"
-#include "core/MacroFile.h"
+#include "core/EditorHost.h"
+#include "core/MacroDocument.h"
 #include "core/MacroFileRecord.h"
 #include "core/Services.h"
 #include "core/Unit1.h"
@@ -104,9 +105,10 @@ void TForm32::FormShow() {
     CheckBox1->setVisible(setting);
     Label2->setVisible(setting);
     if (setting) {
-        keptSourceOnly_ = OpenMacroFile().protectSourceOnly;
-        if (Form1.made()) OpenMacroFile().protectSourceOnly = IsCryptedSourceOnly(Form1->Macro->path());
-        CheckBox1->setChecked(OpenMacroFile().protectSourceOnly);
+        TMacroDocument* macro = EditedMacro();
+        keptSourceOnly_ = macro && macro->protectSourceOnly();
+        if (macro) macro->setProtectSourceOnly(IsCryptedSourceOnly(macro->path()));
+        CheckBox1->setChecked(macro && macro->protectSourceOnly());
         Label1->setText(kPasswordLabel);
         firstEntry_.clear();
         confirmed_ = false;
@@ -129,9 +131,8 @@ void TForm32::Button1Click() {
     }
     const bool confirmed = Edit1->text() == firstEntry_;
     if (confirmed) {
-        OpenMacroFile().password = firstEntry_;
+        if (TMacroDocument* macro = EditedMacro()) macro->setPassword(firstEntry_);
         confirmed_ = true;
-        if (Form1.made()) Form1->UpdateStatusPanels();
     }
     Edit1->clear();
     close();  // first: it stays on top and would cover its message
@@ -157,7 +158,7 @@ void TForm32::closeEvent(QCloseEvent* event) {
 // A setting left unconfirmed keeps the password and the source-only flag in force.
 void TForm32::FormClose() {
     if (Mode == 0) {
-        if (!confirmed_) OpenMacroFile().protectSourceOnly = keptSourceOnly_;
+        if (TMacroDocument* macro = EditedMacro(); macro && !confirmed_) macro->setProtectSourceOnly(keptSourceOnly_);
         confirmed_ = false;
         firstEntry_.clear();
         Edit1->clear();
@@ -171,7 +172,9 @@ void TForm32::Label2Click() {
     CheckBox1Click();
 }
 
-void TForm32::CheckBox1Click() { OpenMacroFile().protectSourceOnly = CheckBox1->isChecked(); }
+void TForm32::CheckBox1Click() {
+    if (TMacroDocument* macro = EditedMacro()) macro->setProtectSourceOnly(CheckBox1->isChecked());
+}
 
 bool TForm32::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) Label2Click();

@@ -5,7 +5,7 @@
 #include "core/EditorHost.h"
 #include "core/Helpers.h"
 #include "core/History.h"
-#include "core/MacroFile.h"
+#include "core/MacroDocument.h"
 #include "core/Params.h"
 #include "core/Unit1.h"
 #include "engine/GestionCommande.h"
@@ -93,7 +93,7 @@ void query(const platform::WindowMessage& m) {
     switch (code) {
     case 0: CancelNewOrder = true; return;
     case 1: {
-        const QString& alias = OpenMacroFile().aliasExe;
+        const QString alias = EditedMacro() ? EditedMacro()->alias() : QString();
         return answer(p, QStringLiteral("Macro filename"), !alias.isEmpty() ? alias : EditedMacroPath(), 0);
     }
     case 2: return answer(p, QStringLiteral("Filename plugin"), p ? p->Name : QString(), 0);

@@ -4,7 +4,6 @@
 // system: "Rep Windows" is /usr, "Rep Fichier prog" /usr/bin, the temporary
 // folder $TMPDIR (else /tmp), "Rep Maison" the home folder; a disk is named
 // by a folder on it.
-#include "core/MacroFile.h"
 #include "core/Startup.h"
 #include "engine/EngineServices.h"
 #include "engine/Fonction.h"
@@ -166,8 +165,10 @@ FonctionResult FolderFunction(const FonctionCall& c) {
     if (fn == u"Rep Temporaire") return QDir::tempPath();
     if (fn == u"Rep Windows") return QStringLiteral("/usr");
     if (fn == u"Rep Orvanel") return withSlash(platform::programFolder());
-    if (fn == u"Rep Fichier Macro")
-        return folderWithSlash(OpenMacroFile().aliasExe.isEmpty() ? engineServices().MacroPath() : OpenMacroFile().aliasExe);
+    if (fn == u"Rep Fichier Macro") {
+        const QString alias = engineServices().MacroAlias();
+        return folderWithSlash(alias.isEmpty() ? engineServices().MacroPath() : alias);
+    }
     return std::nullopt;
 }
 

@@ -4,7 +4,6 @@
 #include "core/CplBrd.h"
 #include "core/Debug.h"
 #include "core/Form.h"
-#include "core/MacroFile.h"
 #include "core/Settings.h"
 #include "core/Unit29.h"
 #include "core/Variables.h"
@@ -105,7 +104,10 @@ QString folderOf(const QString& path) {
 
 QString currentMacroFolder() { return folderOf(engineServices().MacroPath()); }
 
-QString exeMacroFolder() { return OpenMacroFile().aliasExe.isEmpty() ? currentMacroFolder() : folderOf(OpenMacroFile().aliasExe); }
+QString exeMacroFolder() {
+    const QString alias = engineServices().MacroAlias();
+    return alias.isEmpty() ? currentMacroFolder() : folderOf(alias);
+}
 
 QString envFolderValue(const EnvFolder& f) {
     const QString v = GetEnvVarValue(QLatin1String(f.variable));

@@ -147,6 +147,8 @@ QString AppEngineServices::MacroPath() {
     return Form1.made() && Form1->Macro->hasFile() ? Form1->Macro->path() : EngineServices::MacroPath();
 }
 
+QString AppEngineServices::MacroAlias() { return Form1.made() ? Form1->Macro->alias() : QString(); }
+
 bool AppEngineServices::EditorShown() { return Form1.made() && Form1->isVisible(); }
 
 quint64 AppEngineServices::MainWindow() { return Form1.made() ? Form1->winId() : 0; }

@@ -53,6 +53,7 @@ void ShowTakenHotKeys(QWidget& window);
 class AppEngineServices : public EngineServices {
 public:
     QString MacroPath() override;
+    QString MacroAlias() override;
     bool EditorShown() override;
     quint64 MainWindow() override;
     void OpenMacro(const QString& path) override;

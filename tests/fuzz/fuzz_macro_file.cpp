@@ -43,6 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.Variables(true, true);
     doc.ProceduresBalanced(doc.count() - 1, false);
     TTabIgnoreMsg.clear();
-    OpenMacroFile().aliasExe.clear();
     return 0;
 }

@@ -79,7 +79,7 @@ TEST_F(ClipboardTest, CopiedRowsPasteIdenticallyAfterARestart) {
     form->Nouveau1Click();
     form->show();
     focusList();
-    form->ResetHistory(NewMacro);
+    form->ResetHistory(UndoStep::NewMacro);
     form->Coller2Click();
     EXPECT_EQ(rowTexts(), copied);
     EXPECT_EQ(form->ListView1->icon(0), TForm1::GetImageIndexOfText("Calcul évolué"));

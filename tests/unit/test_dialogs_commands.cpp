@@ -79,7 +79,7 @@ TEST_F(CommandDialogsTest, ALireTurnedIntoEcrireIsUndoneWithItsKeyword) {
     edit(1);
     Form15->ComboBox1->setEditText("autre");
     Form15->Button1Click();
-    EXPECT_EQ(form->ListView4->action(form->ListView4->tag), HistoryAction::Modify);
+    EXPECT_EQ(form->ListView4->action(form->Macro->undoPosition()), HistoryAction::Modify);
     EXPECT_EQ(form->ListView1->keyword(1), "Ecrire");
 }
 
@@ -89,7 +89,7 @@ TEST_F(CommandDialogsTest, ACommentBlockIsReplacedInPlaceAndUndoneInOneStep) {
         form->Edition2->setChecked(append);
         setRows({{"Type", "a"}, {"Commentaire", "un"}, {"Commentaire", "deux"}, {"Commentaire", "trois"},
                  {"Commentaire", "quatre"}, {"Quitter", ""}});
-        form->ResetHistory(HistoryAction::NewMacro);
+        form->ResetHistory(UndoStep::NewMacro);
         const QStringList before = rowTexts();
         edit(3);
         EXPECT_EQ(Form14->Memo1->toPlainText(), "un\ndeux\ntrois\nquatre");
@@ -115,7 +115,7 @@ TEST_F(CommandDialogsTest, ACommentBlockAtTheHeadStaysThere) {
 
 TEST_F(CommandDialogsTest, CommentLinesAreAddedAfterTheSelectionAsOneGroup) {
     setRows({{"Type", "a"}, {"Type", "b"}});
-    form->ResetHistory(HistoryAction::NewMacro);
+    form->ResetHistory(UndoStep::NewMacro);
     TForm1::Select_unique(form->ListView1, 0);
     ShowCommandDialog("Commentaire");
     ASSERT_TRUE(Form14->isVisible());
@@ -172,7 +172,7 @@ TEST_F(CommandDialogsTest, TheMemoTakesTheCommentColours) {
 TEST_F(CommandDialogsTest, RenamingAUsedVariableIsOneStepOfTheHistory) {
     setRows({{"Variable", "A;1;Numerique;"}, {"Calcul", "A;+;1;"}, {"Calcul évolué", "A = A + 2"},
              {"Examine", "A;=;AB;"}});
-    form->ResetHistory(HistoryAction::NewMacro);
+    form->ResetHistory(UndoStep::NewMacro);
     const QStringList before = rowTexts();
     messages.answer = mrOk;
     edit(0);
@@ -185,8 +185,8 @@ TEST_F(CommandDialogsTest, RenamingAUsedVariableIsOneStepOfTheHistory) {
                                        "Examine|B;=;AB;"}));
     undoStep();
     EXPECT_EQ(rowTexts(), before);
-    EXPECT_EQ(form->ListView4->action(form->ListView4->tag), HistoryAction::GroupBegin);
-    EXPECT_EQ(form->ListView4->action(form->ListView4->tag - 1), HistoryAction::NewMacro);
+    EXPECT_EQ(form->ListView4->action(form->Macro->undoPosition()), HistoryAction::GroupBegin);
+    EXPECT_EQ(form->ListView4->action(form->Macro->undoPosition() - 1), HistoryAction::NewMacro);
 
     // Declined: only the declaration changes.
     messages.shown.clear();
@@ -225,8 +225,8 @@ TEST_F(CommandDialogsTest, WithoutHeadPlacementANewDeclarationFollowsTheSelectio
     Form8->Button1Click();
     EXPECT_EQ(rowTexts().first(), "Variable|<Var2>;;Alpha;");
     EXPECT_EQ(form->ListView1->selectedRows(), QList<int>({3}));  // still "Type|b"
-    EXPECT_EQ(form->ListView4->action(form->ListView4->tag), HistoryAction::Add);
-    EXPECT_EQ(form->ListView4->line(form->ListView4->tag), 1);
+    EXPECT_EQ(form->ListView4->action(form->Macro->undoPosition()), HistoryAction::Add);
+    EXPECT_EQ(form->ListView4->line(form->Macro->undoPosition()), 1);
 }
 
 TEST_F(CommandDialogsTest, TheNameRefusesOperatorsAndTheSeparatorTypedOrPasted) {

@@ -120,8 +120,8 @@ TEST_F(PlacementTest, ThePasswordDialogNeverCoversItsMessage) {
         Form32->Button1Click();
     }
     EXPECT_EQ(dialogShown, QVector<bool>({false, false}));
-    EXPECT_EQ(OpenMacroFile().password, "secret");
-    OpenMacroFile().password.clear();
+    EXPECT_EQ(form->Macro->password(), "secret");
+    form->Macro->setPassword({});
 }
 
 }  // namespace

@@ -183,11 +183,11 @@ TEST_F(DocumentTest, ListToolBarAndStatusPanels) {
     EXPECT_TRUE(form->StatusPanel[1]->pixmap().isNull());
     EXPECT_EQ(form->StatusPanel[1]->toolTip(), "Macro non protégée.");
     EXPECT_EQ(form->StatusPanel[2]->text(), "FR");
-    OpenMacroFile().password = "abc";
+    form->Macro->setPassword("abc");
     form->UpdateStatusPanels();
     EXPECT_FALSE(form->StatusPanel[1]->pixmap().isNull());
     EXPECT_EQ(form->StatusPanel[1]->toolTip(), "Macro protégée par mot de passe.");
-    OpenMacroFile().password.clear();
+    form->Macro->setPassword({});
     settings().Language = "English";
     form->UpdateStatusPanels();
     EXPECT_EQ(form->StatusPanel[2]->text(), "EN");

@@ -204,9 +204,9 @@ TEST_F(Fonction, SystemFolders) {
     EXPECT_EQ(fonction("R;Répertoire système;Rep Orvanel;"), QDir(home.path()).absolutePath() + "/");
     form->Macro->setPath("/un/dossier/macro.mcr");
     EXPECT_EQ(fonction("R;Répertoire système;Rep Fichier Macro;"), "/un/dossier/");
-    OpenMacroFile().aliasExe = "/ailleurs/alias";
+    form->Macro->setAlias("/ailleurs/alias");
     EXPECT_EQ(fonction("R;Répertoire système;Rep Fichier Macro;"), "/ailleurs/");
-    OpenMacroFile().aliasExe.clear();
+    form->Macro->setAlias({});
 }
 
 TEST_F(Fonction, Disks) {

@@ -108,9 +108,9 @@ TEST_F(FullDisk, SavesKeepTheOldFilesAndSayWhy) {
 
     const QString reason = fillDisk();
     setRows(typeRows(10));
-    OpenMacroFile().modified = true;
+    form->Macro->setModified(true);
     saveAs(macro);
-    const bool stillModified = OpenMacroFile().modified;
+    const bool stillModified = form->Macro->modified();
     const QStringList afterSave = messageTexts();
     messages.shown.clear();
     saveAs(path("n.mcr"));  // a new name goes to the recent files first

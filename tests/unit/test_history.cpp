@@ -139,9 +139,9 @@ TEST_F(HistoryTest, ButtonsFollowThePosition) {
 
 TEST_F(HistoryTest, GroupStepsStopAtTheMarkers) {
     auto group = [&](std::initializer_list<int> rows) {
-        form->AddHistory(0, GroupBegin, {}, {});
+        form->AddHistory(0, UndoStep::GroupBegin, {}, {});
         for (int r : rows) modify(r, "g;");
-        form->AddHistory(0, GroupEnd, {}, {});
+        form->AddHistory(0, UndoStep::GroupEnd, {}, {});
     };
     group({0, 1});
     const QStringList afterFirst = rowTexts();
@@ -169,13 +169,13 @@ TEST_F(HistoryTest, GroupStepsStopAtTheMarkers) {
 TEST_F(HistoryTest, UndoAndRedoTakeAGroupAsOneStep) {
     addAt(5, "Pause", "1;");
     const QStringList beforeGroup = rowTexts();
-    form->AddHistory(0, GroupBegin, {}, {});
+    form->AddHistory(0, UndoStep::GroupBegin, {}, {});
     modify(0, "g;");
-    form->AddHistory(0, GroupBegin, {}, {});
+    form->AddHistory(0, UndoStep::GroupBegin, {}, {});
     modify(1, "g;");
-    form->AddHistory(0, GroupEnd, {}, {});
+    form->AddHistory(0, UndoStep::GroupEnd, {}, {});
     modify(2, "g;");
-    form->AddHistory(0, GroupEnd, {}, {});
+    form->AddHistory(0, UndoStep::GroupEnd, {}, {});
     const QStringList afterGroup = rowTexts();
     addAt(0, "Pause", "2;");
     const QStringList last = rowTexts();
@@ -198,14 +198,14 @@ TEST_F(HistoryTest, UndoAndRedoTakeAGroupAsOneStep) {
 TEST_F(HistoryTest, NothingIsRecordedWhileDisabled) {
     RowEditing().historyEnabled = false;
     modify(0, "x;");
-    form->AddHistory(1, Delete, "Type", "x;");
+    form->AddHistory(1, UndoStep::Delete, "Type", "x;");
     RowEditing().historyEnabled = true;
     EXPECT_EQ(form->ListView4->count(), 1);
 }
 
 TEST_F(HistoryTest, ResetStartsWithOneCurrentRow) {
     modify(0, "x;");
-    form->ResetHistory(Open, "/tmp/a.mcr");
+    form->ResetHistory(UndoStep::Open, "/tmp/a.mcr");
     EXPECT_EQ(actions(), QStringList({"0 Ouvrir"}));
     EXPECT_EQ(form->ListView4->params(0), "/tmp/a.mcr");
     EXPECT_EQ(current(), 0);
@@ -220,6 +220,26 @@ TEST_F(HistoryTest, TheTabCanBeClosedAndShownAgain) {
     form->Modificattion1Click();
     EXPECT_TRUE(form->PageControl1->isTabVisible(tab));
     EXPECT_EQ(form->PageControl1->currentIndex(), tab);
+}
+
+// The steps are the document's, no window needed: a new step drops those
+// after the position, and a view made later shows them all.
+TEST(UndoSteps, ANewStepDropsTheStepsAfterThePosition) {
+    TMacroDocument doc;
+    doc.resetUndo({UndoStep::NewMacro});
+    doc.recordUndo({UndoStep::Add, 1, "Type", "a;"});
+    doc.recordUndo({UndoStep::Add, 2, "Type", "b;"});
+    doc.setUndoPosition(1);
+    doc.recordUndo({UndoStep::Delete, 1, "Type", "a;"});
+    ASSERT_EQ(doc.undoCount(), 3);
+    EXPECT_EQ(doc.undoStep(2).type, UndoStep::Delete);
+    EXPECT_EQ(doc.undoPosition(), 2);
+    THistoryList view(doc);
+    doc.resetUndo({UndoStep::Open, 0, {}, "/m/a.mcr"});
+    doc.recordUndo({UndoStep::GroupBegin});
+    ASSERT_EQ(view.count(), 2);
+    EXPECT_EQ(view.action(1), GroupBegin);
+    EXPECT_EQ(view.params(0), "/m/a.mcr");
 }
 
 }  // namespace

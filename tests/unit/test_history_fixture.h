@@ -13,7 +13,7 @@ protected:
         MainWindowTest::SetUp();
         form->show();
         focusList();
-        form->ResetHistory(HistoryAction::NewMacro);
+        form->ResetHistory(UndoStep::NewMacro);
     }
     void focusList() {
         form->activateWindow();
@@ -44,7 +44,7 @@ protected:
             out << QString::number(form->ListView4->line(r)) + u' ' + form->ListView4->action(r);
         return out;
     }
-    int current() const { return form->ListView4->tag; }
+    int current() const { return form->Macro->undoPosition(); }
     QString currentAction() const { return form->ListView4->action(current()); }
     void jumpTo(int row) {
         form->ListView4->selectOnly(row);

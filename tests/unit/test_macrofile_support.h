@@ -76,8 +76,8 @@ protected:
         testServices().onImportOtherLangText = [this](const QString& file, TListView*) { imported << file; };
     }
     void TearDown() override {
-        OpenMacroFile().password.clear();
-        OpenMacroFile().protectSourceOnly = false;
+        form->Macro->setPassword({});
+        form->Macro->setProtectSourceOnly(false);
         StartMode().editOnOpen = StartMode().commandLineRun = false;
         TTabIgnoreMsg.clear();
         Variables().Clear();

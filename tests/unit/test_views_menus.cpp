@@ -347,7 +347,7 @@ TEST(CommentRows, StarsFillTheColumnButNeverTheRow) {
 
 TEST_F(ViewsMenuTest, CommentOutAndRestoreGiveTheSameRowsAndUndoRestoresThem) {
     setRows({{"Pause", "00:00:01"}, {"Type", "a{b}c;"}, {"Move Mouse", "10;20;Direct;"}});
-    form->ResetHistory(HistoryAction::NewMacro);
+    form->ResetHistory(UndoStep::NewMacro);
     const QVector<MacroCommand> original = form->ListView1->items().rows();
     select({0, 1});
     form->Activer1->trigger();
@@ -368,7 +368,7 @@ TEST_F(ViewsMenuTest, CommentOutAndRestoreGiveTheSameRowsAndUndoRestoresThem) {
 
 TEST_F(ViewsMenuTest, OneRowCommentedOutIsUndoneByOneUndo) {
     setRows({{"Pause", "00:00:01"}});
-    form->ResetHistory(HistoryAction::NewMacro);
+    form->ResetHistory(UndoStep::NewMacro);
     select({0});
     form->Activer1->trigger();
     form->Dfaire1->trigger();
@@ -390,7 +390,7 @@ TEST_F(ViewsMenuTest, ARowTooLongToCommentOutStaysAsItIs) {
 
 TEST_F(ViewsMenuTest, FormattingACommentIsUndoable) {
     setRows({{"Commentaire", "titre"}, {"Pause", "00:00:01"}});
-    form->ResetHistory(HistoryAction::NewMacro);
+    form->ResetHistory(UndoStep::NewMacro);
     select({0});
     form->MiseenForme1->trigger();
     const QString framed = form->ListView1->params(0);
