@@ -6,6 +6,7 @@
 #include "core/FileDialog.h"
 #include "core/Unit1.h"
 #include "editors/Palette.h"
+#include "editors/Unit10.h"
 #include "editors/Unit17.h"
 #include "editors/Unit5.h"
 #include "editors/PluginPalette.h"
@@ -21,6 +22,7 @@
 #include "tools/Unit19.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSet>
 #include <QTreeWidget>
@@ -129,6 +131,21 @@ void AppServices::LoadLanguageFile(const QString& name) { ::LoadLanguageFile(nam
 void AppServices::ImportOtherLangText(const QString& fileName, TListView* list) { ::ImportOtherLangText(fileName, list); }
 
 int AppServices::SendMail(const QStringList& lines) { return SendMailMapi(lines); }
+
+void AppEngineServices::AskQuestion(const QString& title, const QString& message, const QString& answer, bool masked) {
+    Form10->Ask(title, message, answer, masked);
+}
+
+bool AppEngineServices::QuestionAnswered() { return !Form10.made() || Form10->Answered; }
+
+QString AppEngineServices::QuestionAnswer() { return Form10.made() ? Form10->Edit1->text() : QString(); }
+
+bool AppEngineServices::CloseQuestion() {
+    TForm10* question = Form10.made();
+    if (!question) return false;
+    question->hide();
+    return question->Cancelled;
+}
 
 void AppEngineServices::ShowObjectChoice(const QVector<quint64>& windows) { Form17->ShowChoice(windows); }
 
