@@ -12,7 +12,6 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
-#include <QToolButton>
 #include <QFileInfo>
 #include <QImage>
 

@@ -49,7 +49,7 @@ public:
 void ShowTakenHotKeys(QWidget& window);
 
 // What the program body answers for the engine: the main window, the
-// question window and the window list of the dialogs.
+// progress and question windows and the window list of the dialogs.
 class AppEngineServices : public EngineServices {
 public:
     QString MacroPath() override;
@@ -59,6 +59,8 @@ public:
     void SaveMacro() override;
     void RestoreMainWindow(int windowState) override;
     bool TriggerTool(int n) override;
+    quint64 ActiveWindow() override;
+    void ShowProgress(bool shown, const QString& status, const QString& hint, int percent) override;
     void AskQuestion(const QString& title, const QString& message, const QString& answer, bool masked) override;
     bool QuestionAnswered() override;
     QString QuestionAnswer() override;

@@ -87,7 +87,7 @@ protected:
         for (const MessageRequest& r : messages.shown) texts << r.text;
         return texts;
     }
-    QToolButton* button(int i) const { return DynamiqueOrders[i].Button; }
+    QToolButton* button(int i) const { return qobject_cast<QToolButton*>(DynamiqueOrders[i].Button); }
 };
 
 TEST_F(PluginTest, ButtonsGoOnTheirCategoryTabAfterTheBuiltInOnes) {
