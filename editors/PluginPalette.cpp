@@ -3,6 +3,7 @@
 // edits, and its node in the command tree.
 #include "editors/PluginPalette.h"
 
+#include "core/CommandIcons.h"
 #include "core/Dialogs.h"
 #include "core/History.h"
 #include "core/MacroList.h"

@@ -51,6 +51,7 @@
 #include "core/CrashReport.h"
 #include "core/CrashViewer.h"
 #include "core/FatalSignal.h"
+#include "core/OrvanelApplication.h"
 #include "core/Startup.h"
 #include "core/Recovery.h"
 #include "core/Settings.h"
