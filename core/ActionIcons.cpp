@@ -1,5 +1,6 @@
 #include "core/ActionIcons.h"
 
+#include "core/CommandIcons.h"
 #include "core/DrawnIcons.h"
 #include "core/MacroList.h"
 #include "core/WatchList.h"

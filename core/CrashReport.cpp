@@ -4,6 +4,7 @@
 #include "core/MacroDocument.h"
 #include "core/MacroFile.h"
 #include "core/MapFile.h"
+#include "core/OrvanelApplication.h"
 #include "core/Settings.h"
 #include "core/Unit1.h"
 #include "core/Unit34.h"

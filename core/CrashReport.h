@@ -2,7 +2,6 @@
 // The program-wide crash handler: an exception that nothing else catches is
 // shown in the internal-error window (TForm34) with its class, message,
 // address and the unit, procedure and line the map file gives for it.
-#include <QApplication>
 #include <QDateTime>
 #include <QString>
 
@@ -26,13 +25,6 @@ QString ReportAddress(quintptr address);
 
 // Fills and shows the crash report (non-modal; the window counts down).
 void BuildErrorReport(const QString& className, const QString& message, quintptr address);
-
-// The program's application object: catches what escapes an event handler.
-class OrvanelApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override;
-};
 
 // The code address the last exception was thrown from (0 when unknown).
 quintptr LastThrowAddress();

@@ -2,6 +2,7 @@
 // them, replay. Recording is switched off while loads and replays work.
 #include "core/History.h"
 
+#include "core/CommandIcons.h"
 #include "core/CplBrd.h"
 #include "core/Find.h"
 #include "core/Inclusions.h"

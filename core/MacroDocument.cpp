@@ -1,5 +1,6 @@
 #include "core/MacroDocument.h"
 
+#include "core/CommandIcons.h"
 #include "core/Helpers.h"
 #include "core/MacroList.h"
 #include "core/Params.h"

@@ -4,16 +4,8 @@
 
 #include "core/MacroDocument.h"
 
-#include <QIcon>
 #include <QTreeView>
 #include <QVector>
-
-// The command icons (ImageList1 of the main window), by index.
-class CommandIcons {
-public:
-    static QIcon icon(int index);
-    static void setIcon(int index, const QIcon& icon);
-};
 
 class TListView : public QTreeView {
     Q_OBJECT

@@ -32,7 +32,7 @@ public:
     int SavedWindowState = 0;        // Qt::WindowStates of the main window at run start
     quint64 SavedForegroundWindow = 0;
     QVector<int> ProcReturnStack;    // CALL rows, see the "Procedure" command
-    bool QuestionAnswered = false;   // ends the wait of a "Question" row; Stop sets it
+    bool QuestionAnswered = false;   // Stop sets it to end the wait of a "Question" row
 
     // The innermost sub-macro being run (null while the main list runs) and its row.
     TMacroDocument* SubMacroList = nullptr;

@@ -2,6 +2,7 @@
 // the settings, plug-ins, positions and recent files, and the command line.
 #include "core/Startup.h"
 #include "core/BuildInfo.h"
+#include "core/CommandIcons.h"
 #include "core/CommandTree.h"
 #include "core/Description.h"
 #include "core/Dialogs.h"

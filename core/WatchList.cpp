@@ -2,6 +2,7 @@
 // their live values, and the operations of its pop-up menu.
 #include "core/WatchList.h"
 
+#include "core/CommandIcons.h"
 #include "core/Dialogs.h"
 #include "core/MacroList.h"
 #include "core/TreeRows.h"

@@ -127,7 +127,7 @@ void clickPluginButton(const QTreeWidgetItem* node) {
     const QString category = node->parent() ? node->parent()->text(0) : QString();
     for (const TDynamiqueOrder& e : std::as_const(DynamiqueOrders))
         if (!e.Name.isEmpty() && e.Name == node->text(0) && e.Rubrique == category) {
-            if (e.Button) e.Button->click();
+            if (auto* b = qobject_cast<QToolButton*>(e.Button)) b->click();
             return;
         }
 }

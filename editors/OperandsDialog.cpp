@@ -1,7 +1,7 @@
 #include "editors/OperandsDialog.h"
 
 #include "core/Helpers.h"
-#include "engine/Unit21.h"
+#include "editors/Unit21.h"
 
 #include <QStyle>
 

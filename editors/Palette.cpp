@@ -1,6 +1,7 @@
 // The command palette of the main window and the edit entry: which dialog
 // opens for each palette button and for each row keyword (the command table's
 // "form" column).
+#include "core/CommandIcons.h"
 #include "core/Dialogs.h"
 #include "core/FileDialog.h"
 #include "core/CommandNames.h"

@@ -3,6 +3,7 @@
 // edits, and its node in the command tree.
 #include "editors/PluginPalette.h"
 
+#include "core/CommandIcons.h"
 #include "core/Dialogs.h"
 #include "core/History.h"
 #include "core/MacroList.h"
@@ -89,7 +90,7 @@ bool fitsInRow(const TDynamiqueOrder& e, const QString& params) {
 }
 
 void enableButton(int index, bool on) {
-    if (QToolButton* b = DynamiqueOrders[index].Button) b->setEnabled(on);
+    if (auto* b = qobject_cast<QToolButton*>(DynamiqueOrders[index].Button)) b->setEnabled(on);
 }
 
 // A category's page goes once nothing is left on it (never "Standard" nor "Supplément").

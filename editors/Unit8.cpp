@@ -5,8 +5,8 @@
 #include "core/Helpers.h"
 #include "core/Settings.h"
 #include "core/Unit1.h"
+#include "editors/Unit20.h"
 #include "engine/SysVars.h"
-#include "engine/Unit20.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -143,7 +143,7 @@ void TForm8::Edit1Change() {
 
 void TForm8::SpeedButton1Click() {
     TForm20* list = Form20;
-    list->ShowList();
+    list->ShowList([this](const QString& name) { SystemVariableChosen(name); });
     list->Label1->setText(u"Liste des variables systèmes"_s);
     QTreeWidget* rows = list->ListView1;
     rows->setColumnWidth(3, qMax(40, list->width() - 222));
@@ -153,6 +153,16 @@ void TForm8::SpeedButton1Click() {
         rows->scrollToItem(named);
         list->ListView1Click();
     }
+}
+
+// A variable picked from the system list: its name, and as value the name
+// itself when it can be written.
+void TForm8::SystemVariableChosen(const QString& name) {
+    const int i = SystemVariableIndex(name);
+    if (i < 0) return;
+    const TSysVar& v = TListOfSysVar[i];
+    Edit1->setText(v.Name);
+    Edit2->setText(v.Writable ? v.Name : v.IsAlpha ? QString() : u"0"_s);
 }
 
 void TForm8::PopupMenu1Popup() {

@@ -35,6 +35,7 @@ public:
 
     void Edit1Change();
     void SpeedButton1Click();
+    void SystemVariableChosen(const QString& name);
     void PopupMenu1Popup();
 
 protected:

@@ -5,7 +5,8 @@
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QThread>
 
 #include <cmath>
@@ -84,7 +85,7 @@ void moveIndirect(TRunContext& ctx, int x, int y) {
 
 // The double-click delay: the system's less 300 ms, 300 ms when out of 1..1000.
 int doubleClickDelay() {
-    const int delay = QApplication::doubleClickInterval() - 300;
+    const int delay = QGuiApplication::styleHints()->mouseDoubleClickInterval() - 300;
     return delay < 1 || delay > 1000 ? 300 : delay;
 }
 

@@ -1,13 +1,12 @@
 // Run-time handler of "Question" and "Message".
 #include "core/Dialogs.h"
 #include "core/Variables.h"
+#include "engine/EngineServices.h"
 #include "engine/Handlers.h"
-#include "engine/Unit10.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
-#include <QLineEdit>
 
 CommandResult ExecQuestion(CommandCall& c, bool& cancelled) {
     const QString title = c.param.value(1);
@@ -21,12 +20,12 @@ CommandResult ExecQuestion(CommandCall& c, bool& cancelled) {
     }
     TRunState& state = c.ctx.State;
     const QString answer = c.ctx.Vars.Read(variable);
+    EngineServices& window = engineServices();
     state.QuestionAnswered = false;
-    Form10->Ask(title, message, answer, variable == u"[PASSWORD]");
-    while (!state.QuestionAnswered && !QCoreApplication::closingDown()) c.ctx.Wait(300);
-    c.Write(variable, Form10->Edit1->text());
-    Form10->hide();
+    window.AskQuestion(title, message, answer, variable == u"[PASSWORD]");
+    while (!state.QuestionAnswered && !window.QuestionAnswered() && !QCoreApplication::closingDown()) c.ctx.Wait(300);
+    c.Write(variable, window.QuestionAnswer());
+    cancelled = window.CloseQuestion();
     if (foreground) mdlfnct::ForceForegroundWindow(foreground);
-    cancelled = Form10->Cancelled;
     return Done();
 }

@@ -29,6 +29,29 @@ public:
     // Entry n (from 1) of the "Mes Outils" menu; false when there is none.
     virtual bool TriggerTool(int n) { return n < 0; }
 
+    // The handle of the program's window that is active; 0 when none is.
+    virtual quint64 ActiveWindow() { return 0; }
+
+    // ---- The progress window ("[PROGRESS]") ----
+    // Shows the progress without taking the keyboard focus, or closes it when
+    // not `shown`; either way its lines and its bar at `percent` (0..100).
+    virtual void ShowProgress(bool shown, const QString& status, const QString& hint, int percent) {
+        (void)shown, (void)status, (void)hint, (void)percent;
+    }
+
+    // ---- The question window ("Question" rows that ask for an answer) ----
+    // Shows the question without blocking: the title, the message, the answer
+    // field starting with `answer`, masked for a password.
+    virtual void AskQuestion(const QString& title, const QString& message, const QString& answer, bool masked) {
+        (void)title, (void)message, (void)answer, (void)masked;
+    }
+    // True once the user answered, gave up or closed it (and when none is asked).
+    virtual bool QuestionAnswered() { return true; }
+    // The answer as it stands.
+    virtual QString QuestionAnswer() { return QString(); }
+    // Puts the question away; true when it was given up with "Annuler".
+    virtual bool CloseQuestion() { return false; }
+
     // ---- The window list in choice mode ("Objet" rows) ----
     // Shows the list of these windows for the user to pick one, without blocking.
     virtual void ShowObjectChoice(const QVector<quint64>& windows) { (void)windows; }

@@ -3,16 +3,15 @@
 // are the palette's (editors/PluginPalette.cpp), told by PluginEvents().
 #include "engine/GestionCommande.h"
 
+#include "core/CommandIcons.h"
 #include "core/CommandNames.h"
 #include "core/Dialogs.h"
-#include "core/MacroList.h"
 #include "core/Params.h"
 #include "engine/EngineServices.h"
 #include "engine/Runner.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
-#include <QToolButton>
 #include <QFileInfo>
 #include <QImage>
 

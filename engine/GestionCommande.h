@@ -13,7 +13,6 @@
 #include <memory>
 
 class QImage;
-class QToolButton;
 
 // The exports of a plug-in library, called in its host program. A fault of
 // the plug-in (a crash, no answer in time, an exception) is said in a message
@@ -58,7 +57,7 @@ struct TDynamiqueOrder {
     QString LibraryPath;  // as loaded
     int ImageIndex = -1;  // its picture among the command icons
     quint32 Module = 0;  // its identity in its messages: a number of ours, never 0
-    QPointer<QToolButton> Button;
+    QPointer<QObject> Button;  // its palette button, made by the palette
     TPluginFunctions F;
 };
 

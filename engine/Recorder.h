@@ -2,7 +2,7 @@
 // The sequence recorder's logic: the desktop's events turned into macro rows
 // appended to a macro file ("temp.sqc"), the optimiser of a recorded list,
 // its preparation for the open macro, and the event procedures of a run.
-#include "core/MacroList.h"
+#include "core/MacroDocument.h"
 #include "platform/Platform.h"
 
 #include <QFile>

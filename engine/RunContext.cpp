@@ -4,7 +4,7 @@
 #include "core/Helpers.h"
 #include "engine/EngineServices.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -54,7 +54,7 @@ void TRunContext::Pause(const QString& params) {
 
 void TRunContext::PauseMs(qint64 duration) {
     const bool countdown = duration >= 3000;
-    const QString title = QApplication::applicationName();
+    const QString title = QCoreApplication::applicationName();
     QElapsedTimer elapsed;
     elapsed.start();
     qint64 shown = -1;
@@ -65,14 +65,14 @@ void TRunContext::PauseMs(qint64 duration) {
         const qint64 left = (duration - elapsed.elapsed()) / 1000;
         if (countdown && left != shown) {
             shown = left;
-            QApplication::setApplicationName(QStringLiteral("Pause %1:%2:%3 - ")
+            QCoreApplication::setApplicationName(QStringLiteral("Pause %1:%2:%3 - ")
                                                  .arg(left / 3600, 2, 10, QChar(u'0'))
                                                  .arg(left / 60 % 60, 2, 10, QChar(u'0'))
                                                  .arg(left % 60, 2, 10, QChar(u'0')) +
                                              engineServices().MacroPath());
         }
     }
-    QApplication::setApplicationName(title);
+    QCoreApplication::setApplicationName(title);
     QCoreApplication::processEvents();
 }
 

@@ -3,9 +3,7 @@
 
 #include "core/CplBrd.h"
 #include "core/Debug.h"
-#include "core/Form.h"
 #include "core/Settings.h"
-#include "core/Unit29.h"
 #include "core/Variables.h"
 #include "engine/EngineServices.h"
 #include "engine/mdlfnct.h"
@@ -13,12 +11,10 @@
 #include "platform/SystemStatus.h"
 #include "platform/VirtualKeys.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
-#include <QLabel>
-#include <QProgressBar>
 
 #include <iterator>
 
@@ -145,10 +141,7 @@ QString liveValue(const QString& name) {
     if (name == u"[SCREEN.X]") return QString::number(desk.GetSystemMetrics(platform::SM_CXSCREEN));
     if (name == u"[SCREEN.Y]") return QString::number(desk.GetSystemMetrics(platform::SM_CYSCREEN));
     if (name == u"[HANDLE.FOREGROUNDWINDOW]") return handleText(desk.GetForegroundWindow());
-    if (name == u"[HANDLE.ACTIVEWINDOW]") {
-        QWidget* active = QApplication::activeWindow();
-        return handleText(active ? active->winId() : 0);
-    }
+    if (name == u"[HANDLE.ACTIVEWINDOW]") return handleText(engineServices().ActiveWindow());
     if (name == u"[HANDLE.ORVANELWINDOW]") return handleText(engineServices().MainWindow());
     if (name == u"[SYSDIR.CURRENTMACRO]") return currentMacroFolder();
     if (name == u"[SYSDIR.EXEMACRO]") return exeMacroFolder();
@@ -169,20 +162,12 @@ bool isLive(const QString& name) {
 
 // The progress window follows "[PROGRESS]"; a value out of 0..100 is 0.
 void showProgress(TSysVar& row, int n) {
-    TForm29* window = Form29;
-    if (!window) return;
-    if (n < 0) {
-        if (window->isVisible()) window->close();
-    } else {
-        window->ShowProgress(false);
-    }
     row.Value = QString::number(n < 0 || n > 100 ? 0 : n);
-    window->Label1->setText(QStringLiteral("Progression à ") + row.Value + u'%');
     const QString key = QKeySequence::fromString(settings().PauseHotKey, QKeySequence::PortableText).toString();
-    window->Label2->setText(QStringLiteral("Appuiez sur la touche ") + key + QStringLiteral(" pour interrompre la progression."));
-    window->ProgressBar1->setRange(0, 100);
-    window->ProgressBar1->setValue(row.Value.toInt());
-    QApplication::processEvents();
+    engineServices().ShowProgress(n >= 0, QStringLiteral("Progression à ") + row.Value + u'%',
+                                  QStringLiteral("Appuiez sur la touche ") + key + QStringLiteral(" pour interrompre la progression."),
+                                  row.Value.toInt());
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -270,7 +255,7 @@ bool WriteSystemVariable(const QString& name, const QString& value) {
         showProgress(row, mdlfnct::StrToIntOrZero(value));
     } else if (name == u"[CLIPBOARD]") {
         CplBrd::SetClipboardText(value);
-        QApplication::processEvents();
+        QCoreApplication::processEvents();
     } else if (const EnvFolder* f = envFolder(name)) {
         qputenv(f->variable, value.toLocal8Bit());
     } else if (name == u"[SYSDIR.CURRENT]") {

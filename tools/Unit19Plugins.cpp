@@ -1,6 +1,7 @@
 // The options dialog's plug-ins tab: categories, their plug-ins, adding and
 // removing libraries. The list of libraries goes to "config.ini" of the
 // program folder, which the start reads.
+#include "core/CommandIcons.h"
 #include "core/Dialogs.h"
 #include "core/FileDialog.h"
 #include "core/FileSave.h"

@@ -5,7 +5,9 @@
 #include "core/Settings.h"
 #include "core/FileDialog.h"
 #include "core/Unit1.h"
+#include "core/Unit29.h"
 #include "editors/Palette.h"
+#include "editors/Unit10.h"
 #include "editors/Unit17.h"
 #include "editors/Unit5.h"
 #include "editors/PluginPalette.h"
@@ -21,7 +23,11 @@
 #include "tools/Unit19.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -129,6 +135,40 @@ void AppServices::LoadLanguageFile(const QString& name) { ::LoadLanguageFile(nam
 void AppServices::ImportOtherLangText(const QString& fileName, TListView* list) { ::ImportOtherLangText(fileName, list); }
 
 int AppServices::SendMail(const QStringList& lines) { return SendMailMapi(lines); }
+
+quint64 AppEngineServices::ActiveWindow() {
+    QWidget* active = QApplication::activeWindow();
+    return active ? active->winId() : 0;
+}
+
+void AppEngineServices::ShowProgress(bool shown, const QString& status, const QString& hint, int percent) {
+    TForm29* window = Form29;
+    if (!window) return;
+    if (!shown) {
+        if (window->isVisible()) window->close();
+    } else {
+        window->ShowProgress(false);
+    }
+    window->Label1->setText(status);
+    window->Label2->setText(hint);
+    window->ProgressBar1->setRange(0, 100);
+    window->ProgressBar1->setValue(percent);
+}
+
+void AppEngineServices::AskQuestion(const QString& title, const QString& message, const QString& answer, bool masked) {
+    Form10->Ask(title, message, answer, masked);
+}
+
+bool AppEngineServices::QuestionAnswered() { return !Form10.made() || Form10->Answered; }
+
+QString AppEngineServices::QuestionAnswer() { return Form10.made() ? Form10->Edit1->text() : QString(); }
+
+bool AppEngineServices::CloseQuestion() {
+    TForm10* question = Form10.made();
+    if (!question) return false;
+    question->hide();
+    return question->Cancelled;
+}
 
 void AppEngineServices::ShowObjectChoice(const QVector<quint64>& windows) { Form17->ShowChoice(windows); }
 

@@ -48,8 +48,8 @@ public:
 // when they were last added (done to the dialog once made).
 void ShowTakenHotKeys(QWidget& window);
 
-// What the program body answers for the engine: the main window and the
-// window list of the dialogs.
+// What the program body answers for the engine: the main window, the
+// progress and question windows and the window list of the dialogs.
 class AppEngineServices : public EngineServices {
 public:
     QString MacroPath() override;
@@ -60,6 +60,12 @@ public:
     void SaveMacro() override;
     void RestoreMainWindow(int windowState) override;
     bool TriggerTool(int n) override;
+    quint64 ActiveWindow() override;
+    void ShowProgress(bool shown, const QString& status, const QString& hint, int percent) override;
+    void AskQuestion(const QString& title, const QString& message, const QString& answer, bool masked) override;
+    bool QuestionAnswered() override;
+    QString QuestionAnswer() override;
+    bool CloseQuestion() override;
     void ShowObjectChoice(const QVector<quint64>& windows) override;
     bool ObjectChoiceDone() override;
     quint64 ChosenObject() override;

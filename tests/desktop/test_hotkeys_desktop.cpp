@@ -295,7 +295,7 @@ TEST_F(PluginsDesktop, SampleWindowEditsTheRowAndTheRowRuns) {
                                             "--sync && xdotool " + steps.join("; xdotool ")});
     };
     typeWhenShown({"key ctrl+a", "type NOM", "key Tab ctrl+a", "type Jean", "key Return"});
-    DynamiqueOrders[1].Button->click();
+    qobject_cast<QToolButton*>(DynamiqueOrders[1].Button)->click();
     EXPECT_EQ(rowTexts(), QStringList{"Exemple|NOM;Jean;"});
     TForm1::Select_unique(form->ListView1, 0);
     typeWhenShown({"key Tab ctrl+a", "type Paul", "key Return"});

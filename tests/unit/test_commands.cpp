@@ -6,7 +6,7 @@
 #include "core/Variables.h"
 #include "engine/Handlers.h"
 #include "core/RunState.h"
-#include "engine/Unit10.h"
+#include "editors/Unit10.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"

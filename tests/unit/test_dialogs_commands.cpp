@@ -17,7 +17,7 @@
 #include "editors/Unit36.h"
 #include "editors/Unit8.h"
 #include "editors/Unit9.h"
-#include "engine/Unit20.h"
+#include "editors/Unit20.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,5 +1,6 @@
 // The command palette and the edit entry.
 #include "tests/support/TestServices.h"
+#include "core/CommandIcons.h"
 #include "core/CommandNames.h"
 #include "core/FileDialog.h"
 #include "core/History.h"

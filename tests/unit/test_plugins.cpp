@@ -2,6 +2,7 @@
 // "Sonde" (tests/plugins) and its faulty builds, and the sample plug-in
 // "Exemple". Messages sent here go to the main window's handler as the
 // host passes a plug-in's on.
+#include "core/CommandIcons.h"
 #include "core/History.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
@@ -87,7 +88,7 @@ protected:
         for (const MessageRequest& r : messages.shown) texts << r.text;
         return texts;
     }
-    QToolButton* button(int i) const { return DynamiqueOrders[i].Button; }
+    QToolButton* button(int i) const { return qobject_cast<QToolButton*>(DynamiqueOrders[i].Button); }
 };
 
 TEST_F(PluginTest, ButtonsGoOnTheirCategoryTabAfterTheBuiltInOnes) {

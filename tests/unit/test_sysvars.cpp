@@ -5,9 +5,10 @@
 #include "core/Unit1.h"
 #include "core/Unit29.h"
 #include "core/Variables.h"
+#include "editors/Unit20.h"
 #include "editors/Unit4.h"
+#include "editors/Unit8.h"
 #include "engine/SysVars.h"
-#include "engine/Unit20.h"
 #include "platform/Platform.h"
 #include "platform/SystemStatus.h"
 #include "platform/VirtualKeys.h"
@@ -148,18 +149,17 @@ TEST_F(SysVars, ListWindowListsDescribesAndSorts) {
     EXPECT_EQ(list->topLevelItem(0)->text(0), "[WINVER]");
 }
 
-// Double-click: the name, and as value the name itself when writable.
+// Double-click in the list the Variable dialog opened: the name, and as value
+// the name itself when writable.
 TEST_F(SysVars, ListWindowFillsTheVariableDialog) {
     QTreeWidget* list = Form20->ListView1;
-    QWidget* dialog = Window(8);
-    auto* edit1 = dialog ? dialog->findChild<QLineEdit*>("Edit1") : nullptr;
-    auto* edit2 = dialog ? dialog->findChild<QLineEdit*>("Edit2") : nullptr;
-    ASSERT_TRUE(edit1 && edit2) << "the Variable dialog has no Edit1 and Edit2";
+    QLineEdit* edit1 = Form8->Edit1;
+    QLineEdit* edit2 = Form8->Edit2;
     struct Case {
         QString name, value;
     };
     for (const Case& c : {Case{"[DELAY]", "[DELAY]"}, Case{"[MOUSE.X]", "0"}, Case{"[WINVER]", ""}}) {
-        Form20->ShowList();
+        Form8->SpeedButton1Click();
         list->setCurrentItem(list->findItems(c.name, Qt::MatchExactly).value(0));
         Form20->ListView1DblClick();
         EXPECT_EQ(edit1->text(), c.name);

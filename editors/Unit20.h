@@ -3,6 +3,8 @@
 #include "core/Form.h"
 #include "core/Windows.h"
 
+#include <functional>
+
 class QLabel;
 class QPlainTextEdit;
 class QTreeWidget;
@@ -13,8 +15,9 @@ class TForm20 : public TForm {
 public:
     explicit TForm20(QWidget* parent = nullptr);
 
-    // Rebuilds the table, fills the list and shows the window.
-    void ShowList();
+    // Rebuilds the table, fills the list and shows the window; a double click
+    // gives the name of the variable chosen to `chosen` and closes the list.
+    void ShowList(std::function<void(const QString& name)> chosen = {});
     void ListView1Click();
     void ListView1DblClick();
     void ListView1KeyDown(int key);
@@ -30,6 +33,7 @@ protected:
 
 private:
     void refill();
+    std::function<void(const QString&)> chosen_;
     bool sortDescending_ = false;
 };
 

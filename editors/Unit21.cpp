@@ -1,4 +1,4 @@
-#include "engine/Unit21.h"
+#include "editors/Unit21.h"
 
 #include <QLabel>
 #include <QPushButton>

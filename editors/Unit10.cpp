@@ -1,6 +1,4 @@
-#include "engine/Unit10.h"
-
-#include "core/RunState.h"
+#include "editors/Unit10.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,6 +43,7 @@ void TForm10::Ask(const QString& title, const QString& message, const QString& a
     Button2->show();
     Button1->setText(QStringLiteral("Valider"));
     Cancelled = false;
+    Answered = false;
     const QSize label = Label1->size();
     int w = label.width() + 40, h = label.height() + 140;
     if (w < 260 || h < 140) {
@@ -64,18 +63,18 @@ void TForm10::Ask(const QString& title, const QString& message, const QString& a
 void TForm10::Button1Click() {
     hide();
     QCoreApplication::processEvents();
-    RunState().QuestionAnswered = true;
+    Answered = true;
 }
 
 void TForm10::Button2Click() {
     hide();
     Cancelled = true;
-    RunState().QuestionAnswered = true;
+    Answered = true;
 }
 
 // Closing the window answers like "Valider", so that a question never waits for ever.
 void TForm10::closeEvent(QCloseEvent* e) {
-    RunState().QuestionAnswered = true;
+    Answered = true;
     TForm::closeEvent(e);
 }
 

@@ -1,29 +1,15 @@
-#include "engine/Unit20.h"
+#include "editors/Unit20.h"
 
-#include "core/WindowTable.h"
 #include "engine/SysVars.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-// Puts text into a named field of a form (a line edit or an editable combo box).
-void setField(QWidget* form, const char* name, const QString& text) {
-    if (!form) return;
-    if (auto* edit = form->findChild<QLineEdit*>(QLatin1String(name))) edit->setText(text);
-    else if (auto* combo = form->findChild<QComboBox*>(QLatin1String(name))) combo->setEditText(text);
-}
-
-}  // namespace
 
 TForm20::TForm20(QWidget* parent) : TForm(20, QStringLiteral("Liste système"), parent) {
     auto* layout = new QVBoxLayout(this);
@@ -75,7 +61,8 @@ void TForm20::refill() {
     }
 }
 
-void TForm20::ShowList() {
+void TForm20::ShowList(std::function<void(const QString&)> chosen) {
+    chosen_ = std::move(chosen);
     refill();
     show();
     raise();
@@ -94,10 +81,7 @@ void TForm20::ListView1DblClick() {
     QTreeWidgetItem* item = ListView1->currentItem();
     const int i = item ? SystemVariableIndex(item->text(0)) : -1;
     if (i < 0) return;
-    const TSysVar& v = TListOfSysVar[i];
-    QWidget* variableDialog = Window(WindowId::Variable);
-    setField(variableDialog, "Edit1", v.Name);
-    setField(variableDialog, "Edit2", v.Writable ? v.Name : v.IsAlpha ? QString() : QStringLiteral("0"));
+    if (chosen_) chosen_(TListOfSysVar[i].Name);
     close();
 }
 

@@ -19,6 +19,8 @@ public:
     void Button2Click();  // "Annuler"
     // True when the last question was cancelled with "Annuler".
     bool Cancelled = false;
+    // False from Ask until the question is answered, given up or closed.
+    bool Answered = true;
 
     // A message longer than 90 characters with no line break gets a break at
     // the first blank from each 81st character on.
