@@ -197,6 +197,15 @@ TSettings defaultSettings() {
     return s;
 }
 
+QString ConfigFileFor(const QString& macroPath) {
+    if (!macroPath.isEmpty()) {
+        const QFileInfo info(macroPath);
+        const QString own = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ini"));
+        if (QFileInfo(own).isFile()) return own;
+    }
+    return platform::programFile(QStringLiteral("config.ini"));
+}
+
 TSettingsNotifier& settingsNotifier() {
     static TSettingsNotifier notifier;
     return notifier;
