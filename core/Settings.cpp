@@ -121,7 +121,7 @@ void fillToolsMenu(TForm1& form, const TSettings& s) {
         item->setStatusTip(path);
         item->setToolTip(path);
         QObject::connect(item, &QAction::triggered, tools, [path] { ShellOpen(path); });
-        if (MainXPMenu && MainXPMenu->Active()) MainXPMenu->StyleMenuItemTree(item, false);
+        if (TXPMenu* look = ActiveXPMenu()) look->StyleMenuItemTree(item, false);
     }
 }
 

@@ -70,7 +70,7 @@ void TForm1::ReadRecents() {
         item->setProperty("Tag", i);
         connect(item, &QAction::triggered, this, [this, item] { ClickRecents(item); });
     }
-    if (MainXPMenu && MainXPMenu->Active()) MainXPMenu->StyleMenuItemTree(Recents1->menuAction());
+    if (TXPMenu* look = ActiveXPMenu()) look->StyleMenuItemTree(Recents1->menuAction());
 }
 
 void TForm1::ClickRecents(QAction* sender) {
