@@ -57,10 +57,10 @@ bool TForm1::SaveMacro(TListView* list) {
         out += TMacroFileRecord{QStringLiteral("Évaluer"), name}.toBytes(encode);
     for (const TIgnoreMsg& m : std::as_const(TTabIgnoreMsg))
         if (m.StillPresent) out += TMacroFileRecord{QStringLiteral("IgnoreMsg"), m.Origin + u'~' + m.Message}.toBytes(encode);
-    if (ProcessPriority != 3 &&
+    if (ProcessPriority() != 3 &&
         MessageDlg(QStringLiteral("Votre macro n'est pas en priorité normal, voulez vous sauvegarder ce paramètre ?"),
                    MsgType::Confirmation, mbYes | mbNo) == mrYes)
-        out += TMacroFileRecord{QStringLiteral("[Process Priority]"), QString::number(qMin(ProcessPriority, 5))}.toBytes(encode);
+        out += TMacroFileRecord{QStringLiteral("[Process Priority]"), QString::number(qMin(ProcessPriority(), 5))}.toBytes(encode);
 
     if (!SaveFile(fileName, out)) return false;  // the old file stays whole
     if (list == ListView1) {

@@ -5,8 +5,6 @@
 
 #include <cstring>
 
-int ProcessPriority = 3;
-
 const QStringList& ProcessPriorityNames() {
     static const QStringList names = {QStringLiteral("Temps réel"), QStringLiteral("Haute"),
                                       QStringLiteral("Supérieure à la normale"), QStringLiteral("Normale"),
@@ -15,15 +13,19 @@ const QStringList& ProcessPriorityNames() {
 }
 
 namespace {
+int inUse = 3;
+
 platform::ProcessScheduling schedulingOf(int index) {
     static constexpr int kNice[] = {0, -10, -10, 0, 19, 19};
     return {index == 0, kNice[index]};
 }
 }  // namespace
 
+int ProcessPriority() { return inUse; }
+
 void SetProcessPriority(int index) {
     if (index < 0 || index > 5) return;
-    ProcessPriority = index;
+    inUse = index;
     const int error = platform::desktop().SetProcessScheduling(schedulingOf(index));
     if (error != 0)
         ShowMessage(QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(" (Priority [") +
@@ -31,7 +33,7 @@ void SetProcessPriority(int index) {
 }
 
 void StartWithNormalPriority() {
-    ProcessPriority = 3;
+    inUse = 3;
     const platform::ProcessScheduling now = platform::desktop().GetProcessScheduling();
     if (!now.realTime && now.nice >= 0) return;
     platform::desktop().SetProcessScheduling(schedulingOf(3));

@@ -5,7 +5,7 @@
 
 const QStringList& ProcessPriorityNames();
 // The item in use; 3 ("Normale") at start-up.
-extern int ProcessPriority;
+int ProcessPriority();
 // Sets it and the process's scheduling: item 0 the real-time class, 1 and 2
 // nice -10, 3 nice 0, 4 and 5 nice 19; a refusal is shown with the system's text.
 void SetProcessPriority(int index);

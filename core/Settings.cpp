@@ -121,7 +121,7 @@ void fillToolsMenu(TForm1& form, const TSettings& s) {
         item->setStatusTip(path);
         item->setToolTip(path);
         QObject::connect(item, &QAction::triggered, tools, [path] { ShellOpen(path); });
-        if (MainXPMenu && MainXPMenu->Active()) MainXPMenu->StyleMenuItemTree(item, false);
+        if (TXPMenu* look = ActiveXPMenu()) look->StyleMenuItemTree(item, false);
     }
 }
 
@@ -195,6 +195,15 @@ TSettings defaultSettings() {
     s.FontParam = s.PrinterFont = baseFont();
     s.FontVariable = withField(baseFont(), &TMyFont::Color, QStringLiteral("128"));
     return s;
+}
+
+QString ConfigFileFor(const QString& macroPath) {
+    if (!macroPath.isEmpty()) {
+        const QFileInfo info(macroPath);
+        const QString own = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ini"));
+        if (QFileInfo(own).isFile()) return own;
+    }
+    return platform::programFile(QStringLiteral("config.ini"));
 }
 
 TSettingsNotifier& settingsNotifier() {

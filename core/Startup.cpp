@@ -35,7 +35,6 @@
 #include <cstdlib>
 #include <ctime>
 
-TXPMenu* MainXPMenu = nullptr;
 QStringList DescriptionLines;
 
 namespace {
@@ -123,9 +122,14 @@ void TForm1::buildStartupUi() {
 
 }
 
+TXPMenu* ActiveXPMenu() {
+    TXPMenu* look = Form1.made() ? Form1->XPMenu : nullptr;
+    return look && look->Active() ? look : nullptr;
+}
+
 void TForm1::FormCreate() {
-    MainXPMenu = new TXPMenu(this);
-    MainXPMenu->SetActive(true);
+    XPMenu = new TXPMenu(this);
+    XPMenu->SetActive(true);
     UBackGround::DrawBanner(Image1);
     for (const auto& [button, image] : kPaletteGlyphs)
         if (auto* b = findChild<QAbstractButton*>(QStringLiteral("SpeedButton%1").arg(button)))

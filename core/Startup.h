@@ -6,8 +6,8 @@
 
 class TXPMenu;
 
-// The XP look of the program, created by TForm1::FormCreate.
-extern TXPMenu* MainXPMenu;
+// The main window's XP look while it is in force; null otherwise.
+TXPMenu* ActiveXPMenu();
 // Command descriptions: every line of the language's ".lng" file, loaded at start-up.
 extern QStringList DescriptionLines;
 

@@ -2,14 +2,13 @@
 #include "core/Unit1.h"
 
 #include "core/FileSave.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "look/XPMenu.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 
@@ -34,18 +33,7 @@ QList<int> newestFirst(int n) {
 }
 }  // namespace
 
-void TForm1::GetConfigFileName(QString& name) const {
-    const QString macro = Macro->path();
-    if (!macro.isEmpty()) {
-        const QFileInfo info(macro);
-        const QString own = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ini"));
-        if (QFileInfo(own).isFile()) {
-            name = own;
-            return;
-        }
-    }
-    name = platform::programFile(QStringLiteral("config.ini"));
-}
+void TForm1::GetConfigFileName(QString& name) const { name = ConfigFileFor(Macro->path()); }
 
 QString TForm1::GetConfigFileName() const {
     QString name;
@@ -82,7 +70,7 @@ void TForm1::ReadRecents() {
         item->setProperty("Tag", i);
         connect(item, &QAction::triggered, this, [this, item] { ClickRecents(item); });
     }
-    if (MainXPMenu && MainXPMenu->Active()) MainXPMenu->StyleMenuItemTree(Recents1->menuAction());
+    if (TXPMenu* look = ActiveXPMenu()) look->StyleMenuItemTree(Recents1->menuAction());
 }
 
 void TForm1::ClickRecents(QAction* sender) {

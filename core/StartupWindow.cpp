@@ -61,7 +61,7 @@ void readPosition(const platform::IniFile& ini, int n, QWidget& w) {
     if (ini.ValueExists(section, left) || ini.ValueExists(section, top))
         place = QPoint(read(left, at.x()), read(top, at.y()));
     PlaceAt(w, QSize(read(QStringLiteral("Width"), at.width()), read(QStringLiteral("Height"), at.height())), place);
-    if (MainXPMenu && MainXPMenu->Active()) MainXPMenu->StyleComponent(&w);
+    if (TXPMenu* look = ActiveXPMenu()) look->StyleComponent(&w);
 }
 
 // A text cut to its first and last characters around "...".

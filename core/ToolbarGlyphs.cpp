@@ -44,7 +44,7 @@ void LoadGlyphs(QWidget& window) {
         setPicture(window.findChild<QLabel*>(QStringLiteral("Image6")), bitmap(folder, QStringLiteral("ECRAN")));
     if (&window == MadeWindow(WindowId::TypeSpecial)) {
         auto key = [&window](int n) { return window.findChild<QAbstractButton*>(QStringLiteral("SpeedButton%1").arg(n)); };
-        if (MainXPMenu && MainXPMenu->Active()) {
+        if (ActiveXPMenu()) {
             for (const auto& [n, name] : kKeyGlyphs)
                 if (QAbstractButton* b = key(n); b && !bitmap(folder, QLatin1String(name)).isNull())
                     b->setIcon(bitmap(folder, QLatin1String(name)));

@@ -108,6 +108,7 @@ public:
     QMenu* Recents1 = nullptr;
     QMenu* mesoutils1 = nullptr;  // "Mes Outils", filled by the settings loader
     QMenu* PopupMenu3 = nullptr;  // the tray icon's menu
+    class TXPMenu* XPMenu = nullptr;  // the XP look of the program, made by FormCreate
     QAction* Apropos2 = nullptr;
     QAction* Quitter2 = nullptr;
     QLabel* Image1 = nullptr;  // banner

@@ -53,7 +53,7 @@ void addPaletteButton(TDynamiqueOrder& e, int index) {
     const QRect shape = first ? first->geometry() : QRect(4, 4, 30, 30);
     const int step = first && second ? second->x() - first->x() : 32;
     b->setGeometry(shape.x() + int(place) * step, shape.y(), shape.width(), shape.height());
-    if (MainXPMenu && MainXPMenu->Active()) MainXPMenu->StyleComponent(b);
+    if (TXPMenu* look = ActiveXPMenu()) look->StyleComponent(b);
     QObject::connect(b, &QToolButton::clicked, b, [b] { OnClickNewOrder(b); });
     b->show();
     e.Button = b;

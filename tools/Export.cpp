@@ -1,9 +1,10 @@
 #include "tools/Export.h"
 
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
 #include "core/FileDialog.h"
 #include "core/MacroFile.h"
-#include "core/MacroList.h"
+#include "core/MacroDocument.h"
 #include "core/Params.h"
 #include "core/Settings.h"
 #include "core/Unit1.h"
@@ -80,7 +81,7 @@ struct Packed {
 // the plug-ins the macro uses; they join the packed files.
 bool prepareSettings(const QString& scratch, QVector<Packed>& packed) {
     const QString config = scratch + u"/config.ini"_s;
-    const QString active = Form1->GetConfigFileName();
+    const QString active = ConfigFileFor(EditedMacroPath());
     if (QFileInfo::exists(active) && !QFile::copy(active, config)) {
         notFound(active);
         return false;
@@ -93,7 +94,7 @@ bool prepareSettings(const QString& scratch, QVector<Packed>& packed) {
     // Each library once, however many of the macro's commands it serves.
     QVector<Packed> plugins;
     QSet<QString> libraries;
-    const TListView& rows = *Form1->ListView1;
+    const TMacroDocument& rows = *EditedMacro();
     for (const TDynamiqueOrder& order : std::as_const(DynamiqueOrders)) {
         if (!order.Module || order.LibraryPath.isEmpty()) continue;
         bool used = false;
@@ -144,7 +145,7 @@ QString ExportPathHelper(const QString& path) {
 
 bool RewriteExportPaths(const QString& preparedMacro) {
     const QString sep(ParamSeparator());
-    const QVector<MacroCommand> rows = Form1->ListView1->items().rows();
+    const QVector<MacroCommand> rows = EditedMacro()->rows();
     const int variableIcon = TForm1::GetImageIndexOfText(u"Variable"_s);
     const int bindingIcon = TForm1::GetImageIndexOfText(u"Calcul évolué"_s);
     QVector<MacroCommand> out;
@@ -171,23 +172,18 @@ bool RewriteExportPaths(const QString& preparedMacro) {
         if (refuseLongRow(row.keyword, rewritten.params)) return false;
         out.append(rewritten);
     }
-    TListView copy;
-    copy.append(out);
-    const QString macroFile = Form1->SaveDialog1->FileName;
-    Form1->SaveDialog1->FileName = preparedMacro;
-    Form1->SaveMacro(&copy);
-    Form1->SaveDialog1->FileName = macroFile;
+    EditorHost()->SaveRowsAs(out, preparedMacro);
     return QFileInfo::exists(preparedMacro);
 }
 
 void Exporterversexecutable1Click() {
-    if (!Form1.made()) return;
-    const QString macro = ShownMacroPath(*Form1->Macro);
+    if (!EditedMacro()) return;
+    const QString macro = ShownMacroPath(*EditedMacro());
     if (!QFileInfo(macro).isFile()) {
         notFound(macro);
         return;
     }
-    if (!Form33->CollectExportFiles(nullptr)) return;
+    if (!Form33->CollectExportFiles()) return;
     WorkingFiles work{withExtension(macro, u".AssignFileDirToVar"_s), withExtension(macro, u".~exe"_s)};
     QFile::remove(work.prepared);
     QFile::remove(work.container);

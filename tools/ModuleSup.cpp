@@ -5,20 +5,17 @@
 #include "core/CommandTreeNodes.h"
 #include "core/Description.h"
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
 #include "core/Form.h"
-#include "core/MacroDocument.h"
-#include "core/MacroList.h"
 #include "core/MessageTexts.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "core/WindowTable.h"
 #include "platform/IniFile.h"
 #include "platform/Mail.h"
 #include "platform/ProgramFolder.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -238,9 +235,13 @@ void setLabelWithTail(QLabel* label, const platform::IniFile& ini, const QString
     label->setText(base + u' ' + tail);
 }
 
+// What language files name in the main window; there is one while the editor is.
+TEditorHost::TNamedParts mainWindow() { return EditorHost()->NamedParts(); }
+
 QObject* formItem(const QString& name) {
-    if (auto* m = Form1->findChild<QMenu*>(name)) return m;
-    return Form1->findChild<QAction*>(name);
+    QWidget* window = mainWindow().window;
+    if (auto* m = window->findChild<QMenu*>(name)) return m;
+    return window->findChild<QAction*>(name);
 }
 
 QString itemText(const QObject* o) {
@@ -269,8 +270,9 @@ void applyMenus(const platform::IniFile& ini) {
             }
             if (item && ini.ValueExists(section, key)) setText(item, ini.ReadString(section, key, QString()));
             if (key == u"Tool2" && item) {
-                Form1->Panel4->setText(plain(itemText(item)));
-                if (ini.ValueExists(section, key)) noteSet(Form1->Panel4, u"text"_s);
+                QLabel* title = mainWindow().commandTreeTitle;
+                title->setText(plain(itemText(item)));
+                if (ini.ValueExists(section, key)) noteSet(title, u"text"_s);
             }
         }
     }
@@ -282,7 +284,7 @@ const char* const kLanguageInUse = "languageFile";
 
 // French is the interface's own language: its names are the built-in ones.
 bool inFrench() {
-    return QFileInfo(Form1->property(kLanguageInUse).toString()).completeBaseName() == u"Français";
+    return QFileInfo(mainWindow().window->property(kLanguageInUse).toString()).completeBaseName() == u"Français";
 }
 
 // A property of a palette button or a dialog follows the name of the node
@@ -292,7 +294,7 @@ bool inFrench() {
 void followCommandName(const platform::IniFile& ini, const CommandNameText& t, QObject* o, const char* property) {
     if (!o) return;
     for (int i = 0; i < TAllDetailOrder.size(); ++i) {
-        QTreeWidgetItem* node = ItemAtAbsoluteIndex(Form1->TreeView1, i);
+        QTreeWidgetItem* node = ItemAtAbsoluteIndex(mainWindow().commandTree, i);
         QStringList path;
         for (int level = 0; node && level < 3; ++level, node = node->parent())
             path.prepend(TAllDetailOrder.value(AbsoluteIndex(node)).BaseName);
@@ -311,15 +313,16 @@ void followCommandName(const platform::IniFile& ini, const CommandNameText& t, Q
 void applyNamedCaption(const platform::IniFile& ini, QWidget& window) {
     for (const CommandNameText& t : kCommandNameTexts)
         if (t.form && MadeWindow(t.form) == &window) followCommandName(ini, t, &window, "windowTitle");
-    if (&window == MadeWindow(WindowId::About) && Form1->Apropos1) setCaption(&window, plain(Form1->Apropos1->text()));
+    if (&window != MadeWindow(WindowId::About)) return;
+    if (const QObject* about = formItem(u"Apropos1"_s)) setCaption(&window, plain(itemText(about)));
 }
 
 // Palette hints and dialog captions follow the names of their nodes.
 void applyCommandNames(const platform::IniFile& ini) {
     for (const CommandNameText& t : kCommandNameTexts)
-        followCommandName(ini, t, Form1->PaletteButton(t.button), "toolTip");
+        followCommandName(ini, t, EditorHost()->PaletteButton(t.button), "toolTip");
     for (const auto& [number, keyword] : {std::pair{6, u"Label"_s}, {7, u"Goto"_s}})  // keywords in every language
-        if (auto* b = Form1->PaletteButton(number)) {
+        if (auto* b = EditorHost()->PaletteButton(number)) {
             b->setToolTip(keyword);
             noteSet(b, u"hint"_s);
         }
@@ -328,20 +331,21 @@ void applyCommandNames(const platform::IniFile& ini) {
 
 void applyMainWindow(const platform::IniFile& ini) {
     const QString section = u"Form1"_s;
+    const TEditorHost::TNamedParts main = mainWindow();
     for (int i = 1; i <= 7; ++i)
-        if (QWidget* page = Form1->findChild<QWidget*>(u"TabSheet%1"_s.arg(i)); page && tabsOf(page)) {
+        if (QWidget* page = main.window->findChild<QWidget*>(u"TabSheet%1"_s.arg(i)); page && tabsOf(page)) {
             QTabWidget* tabs = tabsOf(page);
             if (ini.ValueExists(section, page->objectName())) noteSet(page, u"text"_s);
             tabs->setTabText(tabs->indexOf(page),
                              ini.ReadString(section, page->objectName(), tabs->tabText(tabs->indexOf(page))));
         }
     for (int i = 1; i <= kNamedCommandNodes; ++i) {
-        QTreeWidgetItem* node = ItemAtAbsoluteIndex(Form1->TreeView1, i - 1);
+        QTreeWidgetItem* node = ItemAtAbsoluteIndex(main.commandTree, i - 1);
         SetCommandDisplayName(ini.ReadString(section, u"Item%1"_s.arg(i), node ? node->text(0) : QString()), i - 1);
     }
     for (const auto& [button, item] : kToolBarHints) {
-        auto* b = Form1->findChild<QAbstractButton*>(QLatin1String(button));
-        if (auto* a = Form1->findChild<QAction*>(QLatin1String(item)); a && b) {
+        auto* b = main.window->findChild<QAbstractButton*>(QLatin1String(button));
+        if (auto* a = main.window->findChild<QAction*>(QLatin1String(item)); a && b) {
             b->setToolTip(plain(a->text()));
             if (a->property("languageSet").isValid()) noteSet(b, u"hint"_s);
         }
@@ -351,14 +355,14 @@ void applyMainWindow(const platform::IniFile& ini) {
                              "SpeedButton24", "SpeedButton25", "SpeedButton28", "CheckBox1", "CheckBox3"}) {
         const QString key = QLatin1String(name);
         if (!ini.ValueExists(section, key)) continue;
-        if (auto* b = Form1->findChild<QAbstractButton*>(key)) b->setText(ini.ReadString(section, key, b->text()));
+        if (auto* b = main.window->findChild<QAbstractButton*>(key)) b->setText(ini.ReadString(section, key, b->text()));
     }
     const QString order = ini.ReadString(section, u"Order"_s, QString());
     const QString parameter = ini.ReadString(section, u"Parameter"_s, QString());
     for (const auto& [column, key, text] : {std::tuple{0, u"Order"_s, order}, {1, u"Parameter"_s, parameter}}) {
         if (!ini.ValueExists(section, key)) continue;
-        setColumn(Form1->ListView1, column + 1, text);
-        if (auto* history = Form1->findChild<QTreeWidget*>(u"ListView4"_s)) setColumn(history, column + 3, text);
+        setColumn(main.macroList, column + 1, text);
+        if (auto* history = main.window->findChild<QTreeWidget*>(u"ListView4"_s)) setColumn(history, column + 3, text);
     }
 }
 
@@ -390,24 +394,22 @@ void ApplyLanguageSection(const platform::IniFile& ini, const QString& section, 
 void LoadLanguageFile(const QString& name) {
     LoadDescriptionLines();
     const QString path = platform::programFile(name + u".lng"_s);
-    if (!Form1.made() || !QFileInfo(path).isFile()) return;
+    if (!EditorHost() || !QFileInfo(path).isFile()) return;
     UseQtTranslation(name);
     const platform::IniFile ini(path);
-    Form1->setProperty(kLanguageInUse, path);
+    mainWindow().window->setProperty(kLanguageInUse, path);
     applyMenus(ini);
     applyMainWindow(ini);
     for (const WindowInfo& w : kWindowTable) ApplyLanguageSection(ini, WindowName(w.id), MadeWindow(w.id));
     for (const QString& key : ini.ReadSection(u"Debug"_s))
         SetMessageText(u"Debug"_s, key, ini.ReadString(u"Debug"_s, key, QString()));
-    Form1->UpdateStatusPanels();
-    Form1->UpdateLinePanel();
-    if (!Form1->Macro->hasFile()) QApplication::setApplicationName(NewMacroCaption());
-    Form1->setWindowTitle(Form1->GetStateCaption());
+    EditorHost()->ShowLanguage();
 }
 
 void ApplyLanguageToWindow(QWidget& window) {
-    const QString path = Form1.made() ? Form1.made()->property(kLanguageInUse).toString() : QString();
-    if (path.isEmpty() || &window == Form1.made()) return;
+    QWidget* main = EditorHost() ? mainWindow().window : nullptr;
+    const QString path = main ? main->property(kLanguageInUse).toString() : QString();
+    if (path.isEmpty() || &window == main) return;
     const platform::IniFile ini(path);
     applyNamedCaption(ini, window);
     ApplyLanguageSection(ini, window.objectName(), &window);

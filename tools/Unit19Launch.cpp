@@ -3,7 +3,6 @@
 // scheduler, and the scheduler's start with the session.
 #include "core/Dialogs.h"
 #include "core/EditorHost.h"
-#include "core/Unit1.h"
 #include "engine/HotKeyManager.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"

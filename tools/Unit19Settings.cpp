@@ -7,9 +7,10 @@
 #include "core/CommandNames.h"
 #include "core/Dialogs.h"
 #include "core/FileSave.h"
+#include "core/MacroDocument.h"
 #include "core/RunState.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramMessages.h"
@@ -159,7 +160,7 @@ void TForm19::Button6Click() {
     const QString target = macro.dir().filePath(macro.completeBaseName() + QStringLiteral(".ini"));
     QVector<std::pair<QString, int>> colours;
     {
-        const IniFile source(Form1->GetConfigFileName());
+        const IniFile source(ConfigFileFor(EditedMacroPath()));
         for (const QString& name : CommandNames) {
             const int colour = source.ReadInteger("ColorCommandes", name, clWhite);
             if (colour != clWhite) colours.append({name, colour});
@@ -209,7 +210,7 @@ void TForm19::FormShow() {
     setProperty("HelpContext", 1174);
     const QString section = QStringLiteral("Form19");
     Label5->setText(FormatMessageText(MessageText(section, QStringLiteral("Lng_CommandCount")),
-                                      {Form1.made() ? Form1->ListView1->count() : 0}));
+                                      {EditedMacro() ? EditedMacro()->count() : 0}));
     auto time = [](const QString& text) {
         const QTime t = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
         return t.isValid() ? t : QTime(0, 0);

@@ -4,11 +4,13 @@
 // colours and fonts.
 #include "core/CommandNames.h"
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
 #include "core/FileDialog.h"
 #include "core/FileSave.h"
 #include "core/HelpContext.h"
 #include "core/MessageTexts.h"
 #include "core/Services.h"
+#include "core/Settings.h"
 #include "core/Unit1.h"
 #include "engine/GestionCommande.h"
 #include "look/UBackGround.h"
@@ -60,7 +62,7 @@ QString colorSection(const QString& rubric) { return QStringLiteral("Color") + r
 
 // The settings file in use.
 IniFile configFile() {
-    return IniFile(Form1.made() ? Form1->GetConfigFileName() : platform::programFile(QStringLiteral("config.ini")));
+    return IniFile(ConfigFileFor(EditedMacroPath()));
 }
 
 TColor rowColor(const QString& rubric, const QString& row) {

@@ -82,7 +82,7 @@ TForm23::TForm23(QWidget* parent) : TForm(23, u"A propos de Orvanel"_s, parent) 
     Label17 = label("Label17", u"Priorité du programme :"_s);
     ComboBox1 = Named(new QComboBox(this), u"ComboBox1"_s);
     ComboBox1->addItems(ProcessPriorityNames());
-    ComboBox1->setCurrentIndex(ProcessPriority);
+    ComboBox1->setCurrentIndex(ProcessPriority());
     Label17->setBuddy(ComboBox1);
     Button1 = Named(new QPushButton(u"Fermer"_s, this), u"Button1"_s);
     Button1->setDefault(true);

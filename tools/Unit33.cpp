@@ -1,10 +1,12 @@
 #include "tools/Unit33.h"
 
+#include "core/EditorHost.h"
 #include "core/FileDialog.h"
 #include "core/HelpContext.h"
+#include "core/MacroDocument.h"
 #include "core/Named.h"
+#include "core/Params.h"
 #include "core/Services.h"
-#include "core/Unit1.h"
 #include "core/Waits.h"
 #include "look/UBackGround.h"
 #include "tools/Export.h"
@@ -40,12 +42,8 @@ bool writesTo(const QString& keyword, const TParamFields& fields, int field) {
 
 // The menu entry of the main window's "Macro" menu, made once.
 QAction* exportMenuItem() {
-    if (!Form1.made() || !Form1->MenuFichier) return nullptr;
-    if (auto* made = Form1->findChild<QAction*>(u"Exporterversexecutable1"_s)) return made;
-    auto* item = new QAction(u"Exporter vers exécutable"_s, Form1);
-    item->setObjectName(u"Exporterversexecutable1"_s);
-    Form1->MenuFichier->addAction(item);
-    return item;
+    TEditorHost* host = EditorHost();
+    return host ? host->MacroMenuItem(u"Exporterversexecutable1"_s, u"Exporter vers exécutable"_s) : nullptr;
 }
 
 }  // namespace
@@ -92,15 +90,14 @@ void TForm33::AddExportFile(const QString& path, int indent, bool checked) {
     item->setData(0, kIndentRole, indent);
 }
 
-bool TForm33::CollectExportFiles(TListView* list) {
-    if (!list) list = Form1->ListView1;
+bool TForm33::CollectExportFiles() {
     ListView1->clear();
     // Each file once, in the order the rows name it; packed (checked) when some row reads it.
     QStringList files;
     QSet<QString> read;
-    for (const MacroCommand& row : list->items().rows()) {
+    for (const MacroCommand& row : EditedMacro()->rows()) {
         if (namesNoFile(row.keyword)) continue;
-        const TParamFields fields = TForm1::GetParam(row.params);
+        const TParamFields fields = SplitFields(row.params, ParamSeparator(), SplitRule::Editor);
         for (int j = 1; j < fields.Count; ++j) {
             const QString& f = fields[j];
             const QFileInfo info(f);

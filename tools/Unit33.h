@@ -8,17 +8,16 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class TFileDialog;
-class TListView;
 
 class TForm33 : public TForm {
     Q_OBJECT
 public:
     explicit TForm33(QWidget* parent = nullptr);
 
-    // Fills the list from the rows of list (null: the main command list),
-    // shows the wizard and returns false when it ended with "Annuler". Files
-    // the macro only writes to are listed unchecked: left where they are.
-    bool CollectExportFiles(TListView* list);
+    // Fills the list from the rows of the edited macro, shows the wizard
+    // and returns false when it ended with "Annuler". Files the macro only
+    // writes to are listed unchecked: left where they are.
+    bool CollectExportFiles();
     // An item has exactly path as caption and is checked.
     bool IsExportFileSelected(const QString& path) const;
     // Indent 0: found in the macro; 1: added by hand.

@@ -64,7 +64,7 @@ using LookDesktopTest = StyledDesktopWindowTest;
 
 TEST_F(LookDesktopTest, TheMainMenuOpenedFromTheKeyboardHasTheFramedSelectionBar) {
     auto* macro = form->findChild<QMenu*>("Macro1");
-    ASSERT_TRUE(macro && MainXPMenu && MainXPMenu->Active());
+    ASSERT_TRUE(macro && form->XPMenu && form->XPMenu->Active());
     x11->keybd_event(platform::VK_MENU, 0, 0);
     key('M');
     x11->keybd_event(platform::VK_MENU, 0, platform::KEYEVENTF_KEYUP);
@@ -77,15 +77,15 @@ TEST_F(LookDesktopTest, TheMainMenuOpenedFromTheKeyboardHasTheFramedSelectionBar
     // The menu as it paints itself (this server shows a menu opened from
     // the bar only once it has been composed, after xwd looks).
     const QImage shown = macro->grab().toImage();
-    MainXPMenu->ComputeColors();
+    form->XPMenu->ComputeColors();
     const QRect bar = macro->actionGeometry(selected);
     EXPECT_EQ(shown.pixelColor(bar.left(), bar.center().y()), ColorToQColor(clHighlight));
-    EXPECT_EQ(shown.pixelColor(bar.left() + 4, bar.top() + 3), ColorToQColor(MainXPMenu->SelectFillColor));
+    EXPECT_EQ(shown.pixelColor(bar.left() + 4, bar.top() + 3), ColorToQColor(form->XPMenu->SelectFillColor));
     EXPECT_EQ(shown.pixelColor(bar.left() + 4, bar.top() + 1), ColorToQColor(clHighlight));
     // Another item: the icon column and the item colour.
     const QRect other = macro->actionGeometry(macro->actions().at(1));
-    EXPECT_EQ(shown.pixelColor(other.left() + 2, other.top() + 2), ColorToQColor(MainXPMenu->IconColumnColor));
-    EXPECT_EQ(shown.pixelColor(other.right() - 2, other.top() + 2), ColorToQColor(MainXPMenu->ItemColor));
+    EXPECT_EQ(shown.pixelColor(other.left() + 2, other.top() + 2), ColorToQColor(form->XPMenu->IconColumnColor));
+    EXPECT_EQ(shown.pixelColor(other.right() - 2, other.top() + 2), ColorToQColor(form->XPMenu->ItemColor));
     shown.save(QDir::temp().filePath("orvanel-xp-menu.png"));
     key(platform::VK_ESCAPE);
     key(platform::VK_ESCAPE);

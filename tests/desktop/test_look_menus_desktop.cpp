@@ -59,8 +59,8 @@ protected:
         StyledDesktopWindowTest::SetUp();
         if (!form) return;
         form->resize(1000, 700);  // room for every tool-bar button
-        ASSERT_TRUE(MainXPMenu && MainXPMenu->Active());
-        MainXPMenu->ComputeColors();
+        ASSERT_TRUE(form->XPMenu && form->XPMenu->Active());
+        form->XPMenu->ComputeColors();
     }
     void settle() { waitFor([] { return false; }, 300); }
     void useEnglish() {
@@ -87,7 +87,7 @@ protected:
 
     // Each caption of the bar whole, closed and open, with room before the open item's frame.
     void checkMenuBar(const char* language) {
-        const QRgb frame = ColorToQColor(MainXPMenu->SelectFrameColor).rgb();
+        const QRgb frame = ColorToQColor(form->XPMenu->SelectFrameColor).rgb();
         for (QAction* item : form->menuBar()->actions()) {
             const QString caption = item->text();
             const QRect box = onScreen(form->menuBar(), form->menuBar()->actionGeometry(item));
@@ -115,7 +115,7 @@ protected:
     void checkFrame(QMenu* m, const char* language) {
         const QImage shown = grabScreen();
         const QRect r = m->geometry();
-        const QRgb border = ColorToQColor(MainXPMenu->MenuBorderColor).rgb();
+        const QRgb border = ColorToQColor(form->XPMenu->MenuBorderColor).rgb();
         int off = 0;
         for (int x = r.left(); x <= r.right(); ++x)
             off += (shown.pixel(x, r.top()) != border) + (shown.pixel(x, r.bottom()) != border);
@@ -151,7 +151,7 @@ TEST_F(LookMenusDesktopTest, EveryOpenPopUpHasAFrameOnAllFourSides) {
 }
 
 TEST_F(LookMenusDesktopTest, TheMacroEditionAndRunMenusAndTheToolBarsShowTheirPictures) {
-    const QRgb column = ColorToQColor(MainXPMenu->IconColumnColor).rgb();
+    const QRgb column = ColorToQColor(form->XPMenu->IconColumnColor).rgb();
     for (const char* name : {"Macro1", "Edition1", "Executer1"}) {
         QMenu* m = menu(name);
         ASSERT_TRUE(openFromBar(m->menuAction()));
@@ -164,7 +164,7 @@ TEST_F(LookMenusDesktopTest, TheMacroEditionAndRunMenusAndTheToolBarsShowTheirPi
             const QRect item = onScreen(m, m->actionGeometry(a));
             int drawn = 0;
             for (int y = item.top() + 2; y < item.bottom() - 1; ++y)
-                for (int x = item.left() + 2; x < item.left() + MainXPMenu->IconWidth - 2; ++x)
+                for (int x = item.left() + 2; x < item.left() + form->XPMenu->IconWidth - 2; ++x)
                     drawn += shown.pixel(x, y) != column;
             EXPECT_GT(drawn, 30) << a->objectName().toStdString();
         }

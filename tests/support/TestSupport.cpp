@@ -60,7 +60,7 @@ void MainWindowTest::TearDown() {
     testServices().reset();
     ResetMessageTexts();  // a test that chose another language leaves the next in French
     settings() = defaultSettings();
-    ProcessPriority = 3;
+    SetProcessPriority(3);
     form = nullptr;
     RowEditing().modifying = false;
     RowEditing().previousParams.clear();

@@ -159,7 +159,7 @@ TEST_F(ExportTest, FilesTheMacroOnlyWritesStayWhereItWritesThem) {
                {"Lire", both + ";T;1;"},
                {"Outil Fichier", "Rechercher;" + work.path() + ";*.txt;" + found + ";"},
                {"Outil Ecran", "Copier vers bmp;" + capture + ";"}});
-    ASSERT_TRUE(Form33->CollectExportFiles(nullptr));
+    ASSERT_TRUE(Form33->CollectExportFiles());
     QStringList listed;
     for (int i = 0; i < Form33->ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = Form33->ListView1->topLevelItem(i);

@@ -33,7 +33,7 @@ TEST_F(MacroFileTest, GoldenFileOpensWithItsRows) {
     EXPECT_EQ(rowTexts(), QStringList({"Variable|X;5;Numerique;", "Type|Été à 5€;"}));
     EXPECT_EQ(form->ListView1->icon(0), 9);
     EXPECT_EQ(watchNames(), QStringList({"X"}));
-    EXPECT_EQ(ProcessPriorityNames().value(ProcessPriority), "Haute");
+    EXPECT_EQ(ProcessPriorityNames().value(ProcessPriority()), "Haute");
     EXPECT_EQ(desk().nices.last(), -10);  // applied
     EXPECT_EQ(form->Macro->password(), "abc");
     EXPECT_EQ(form->StatusPanel[0]->text(), path("golden.mcr"));
@@ -45,7 +45,7 @@ TEST_F(MacroFileTest, SavedFilesDecodeWithTheScheme) {
     setRows({{"Variable", "X;5;Numerique;"}, {"Type", "Été;"}, {"Pause", "1;Sec;"}});
     AddWatchRow(*form, "X", "5");
     TTabIgnoreMsg = {{"3", "Avertissement", true}, {"4", "Oublié", false}};
-    ProcessPriority = 1;
+    SetProcessPriority(1);
     form->Macro->setPassword("abc");
     saveAs(path("m.mcr"));
     ASSERT_EQ(messageTexts(), QStringList({"Votre macro n'est pas en priorité normal, voulez vous sauvegarder ce "
@@ -67,7 +67,7 @@ TEST_F(MacroFileTest, SavedFilesDecodeWithTheScheme) {
 
     // Without a password the bytes are plain: "É" is one byte, C9.
     form->Macro->setPassword({});
-    ProcessPriority = 3;
+    SetProcessPriority(3);
     saveAs(path("plain.mcr"));
     const QByteArray plain = readFile(path("plain.mcr"));
     ASSERT_EQ(plain.size(), 5 * 277);
@@ -397,21 +397,21 @@ TEST_F(MacroFileTest, IgnoredWarningsBelongToTheOpenMacro) {
 
 TEST_F(MacroFileTest, PriorityIsKeptPerMacro) {
     setRows({{"Type", "a;"}});
-    ProcessPriority = 1;
+    SetProcessPriority(1);
     saveAs(path("haute.mcr"));
-    ProcessPriority = 3;
+    SetProcessPriority(3);
     saveAs(path("normale.mcr"));
-    ProcessPriority = 5;
+    SetProcessPriority(5);
     messages.answer = mrNo;
     form->OpenFileMacro(path("haute.mcr"), form->ListView1, QString(), -1);
-    EXPECT_EQ(ProcessPriorityNames().value(ProcessPriority), "Haute");
+    EXPECT_EQ(ProcessPriorityNames().value(ProcessPriority()), "Haute");
     EXPECT_EQ(desk().nices.mid(desk().nices.size() - 2), QVector<int>({0, -10}));  // reset, then the macro's own
     form->OpenFileMacro(path("normale.mcr"), form->ListView1, QString(), -1);
-    EXPECT_EQ(ProcessPriority, 3);
+    EXPECT_EQ(ProcessPriority(), 3);
     // An index outside the list is not applied.
     writeFile(path("bad.mcr"), record("Type", "a;", false) + record("[Process Priority]", "9", false));
     form->OpenFileMacro(path("bad.mcr"), form->ListView1, QString(), -1);
-    EXPECT_EQ(ProcessPriority, 3);
+    EXPECT_EQ(ProcessPriority(), 3);
 }
 
 TEST_F(MacroFileTest, InsertModeAddsRowsWhereAsked) {

@@ -71,7 +71,7 @@ TEST_F(StartupTest, WithoutArgumentTheEditorOpensOnANewMacro) {
     EXPECT_EQ(runCount(), 0);
     EXPECT_EQ(form->TrayIcon, nullptr);
     EXPECT_TRUE(Form23->Label5->text().startsWith("Windows version : "));
-    EXPECT_TRUE(MainXPMenu && MainXPMenu->Active());
+    EXPECT_TRUE(form->XPMenu && form->XPMenu->Active());
 }
 
 // The dialogs are made when first used, not at start-up.
