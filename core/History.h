@@ -1,5 +1,6 @@
 #pragma once
-// The undo history list of the main window (ListView4) and its row texts.
+// The undo history list of the main window (ListView4), its row texts, and
+// the state of the editing of a row that decides what is recorded.
 #include <QString>
 #include <QTreeWidget>
 
@@ -40,6 +41,14 @@ public:
     // The current position (-1 before anything was recorded).
     int tag = -1;
 };
+
+// The editing of the macro's rows.
+struct TRowEditing {
+    bool modifying = false;      // a dialog modifies the selected row; false while it adds one
+    QString previousParams;      // the parameter string a row had when its modification began
+    bool historyEnabled = true;  // history rows are recorded only while this is true
+};
+TRowEditing& RowEditing();
 
 // Switches history recording off for a scope and gives it back its former value.
 class HistoryPause {

@@ -202,6 +202,15 @@ TSettingsNotifier& settingsNotifier() {
     return notifier;
 }
 
+QString ConfigFileName(const QString& macroPath) {
+    if (!macroPath.isEmpty()) {
+        const QFileInfo info(macroPath);
+        const QString own = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ini"));
+        if (QFileInfo(own).isFile()) return own;
+    }
+    return platform::programFile(QStringLiteral("config.ini"));
+}
+
 void LoadSettings(const QString& configFile) {
     TSettings& s = settings();
     const TSettings def = defaultSettings();

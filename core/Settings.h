@@ -116,6 +116,10 @@ inline const QString kLongTimeFormat = QStringLiteral("HH:mm:ss");
 // folder, or a path of its own.
 QString BackgroundPicturePath(const QString& background);
 
+// The settings file of the macro at that path: its own ".ini" beside it when
+// there is one, else "config.ini" of the program folder (so for a new macro).
+QString ConfigFileName(const QString& macroPath);
+
 // Reads the settings file (empty: TForm1::GetConfigFileName) into the store
 // and applies it to the main window. A missing file or key gives the default.
 void LoadSettings(const QString& configFile = QString());

@@ -2,6 +2,7 @@
 #include "core/Unit1.h"
 
 #include "core/FileSave.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "look/XPMenu.h"
 #include "platform/IniFile.h"
@@ -34,18 +35,7 @@ QList<int> newestFirst(int n) {
 }
 }  // namespace
 
-void TForm1::GetConfigFileName(QString& name) const {
-    const QString macro = Macro->path();
-    if (!macro.isEmpty()) {
-        const QFileInfo info(macro);
-        const QString own = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ini"));
-        if (QFileInfo(own).isFile()) {
-            name = own;
-            return;
-        }
-    }
-    name = platform::programFile(QStringLiteral("config.ini"));
-}
+void TForm1::GetConfigFileName(QString& name) const { name = ConfigFileName(Macro->path()); }
 
 QString TForm1::GetConfigFileName() const {
     QString name;

@@ -1,5 +1,7 @@
 #include "editors/DialogDesign.h"
 
+#include "core/EditorHost.h"
+#include "core/MacroDocument.h"
 #include "core/Params.h"
 #include "core/Unit1.h"
 #include "editors/CommandDialog.h"
@@ -207,20 +209,13 @@ void TCommandDialog::ArrangeInColumn() {
 
 QStringList ListNames(ListSources sources, const QStringList& items) {
     QStringList names;
+    const TMacroDocument* macro = EditedMacro();
     if (sources & AllVariables)
-        Form1->List_Var(names, sources.testFlag(ListSource::AlphaVariables),
-                        sources.testFlag(ListSource::NumericVariables));
-    // The lists of declared names fill a combo box of their own.
-    using Lister = void (TForm1::*)(QObject*) const;
-    const std::pair<ListSource, Lister> listers[] = {{ListSource::Labels, &TForm1::List_Label},
-                                                     {ListSource::Procedures, &TForm1::List_procedure},
-                                                     {ListSource::Objects, &TForm1::List_Objet}};
-    for (const auto& [source, lister] : listers) {
-        if (!sources.testFlag(source)) continue;
-        QComboBox found;
-        (Form1->*lister)(&found);
-        for (int i = 0; i < found.count(); ++i) names << found.itemText(i);
-    }
+        names = macro->Variables(sources.testFlag(ListSource::AlphaVariables),
+                                 sources.testFlag(ListSource::NumericVariables));
+    if (sources.testFlag(ListSource::Labels)) names << macro->FirstFields({QStringLiteral("Label")});
+    if (sources.testFlag(ListSource::Procedures)) names << macro->Procedures();
+    if (sources.testFlag(ListSource::Objects)) names << macro->FirstFields({QStringLiteral("Objet")});
     if (sources.testFlag(ListSource::Items)) names << items;
     return names;
 }
