@@ -3,7 +3,6 @@
 #include "core/EditorHost.h"
 #include "core/MacroDocument.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 
 #include <QButtonGroup>
@@ -19,7 +18,7 @@
 #include <QSpinBox>
 
 QStringList ParamValues(const QString& params, const QVector<ParamPlace>& places) {
-    const TParamFields fields = TForm1::GetParam(params);
+    const TParamFields fields = SplitFields(params, ParamSeparator(), SplitRule::Editor);
     QStringList values;
     for (const ParamPlace& p : places) values << ValueAt(params, fields, p, ParamSeparator());
     return values;

@@ -8,7 +8,6 @@
 #include "core/MacroFile.h"
 #include "core/Params.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "engine/GestionCommande.h"
 #include "engine/Runner.h"
 #include "platform/WindowMessages.h"
@@ -67,6 +66,9 @@ bool currentRow(const TMacroDocument*& list, int& row) {
     return list && list->hasRow(row);
 }
 
+// The fields of a row as the editor splits them.
+TParamFields fieldsOf(const QString& params) { return SplitFields(params, ParamSeparator(), SplitRule::Editor); }
+
 // A colour as the classic desktop writes it: 0x00BBGGRR.
 int colourValue(const QColor& c) { return c.red() | c.green() << 8 | c.blue() << 16; }
 
@@ -124,7 +126,7 @@ void query(const platform::WindowMessage& m) {
         const TMacroDocument* rows = nullptr;
         int row = -1;
         const bool exists = currentRow(rows, row);
-        return answer(p, QStringLiteral("Array param"), exists ? TForm1::GetParam(rows->params(row))[code - 10] : QString(), 0,
+        return answer(p, QStringLiteral("Array param"), exists ? fieldsOf(rows->params(row))[code - 10] : QString(), 0,
                       exists);
     }
     if (code > 1000 && code < 2000) {
@@ -141,7 +143,7 @@ void query(const platform::WindowMessage& m) {
         const QVector<int> objects = rowsOf(list, QStringLiteral("Objet"));
         const qsizetype n = code - 3000;
         const bool known = n <= objects.size();
-        return answer(p, QStringLiteral("Objet name"), known ? TForm1::GetParam(list->params(objects[n - 1]))[1] : QString(),
+        return answer(p, QStringLiteral("Objet name"), known ? fieldsOf(list->params(objects[n - 1]))[1] : QString(),
                       0, known);
     }
     answer(p, QString(), QString(), 0, false);
@@ -216,8 +218,8 @@ platform::LRESULT onMessage(const platform::WindowMessage& m) {
 
 }  // namespace
 
-void InstallPluginMessages(TForm1& form) {
-    const platform::HWND window = platform::HWND(form.winId());
+void InstallPluginMessages(QWidget& main) {
+    const platform::HWND window = platform::HWND(main.winId());
     platform::SetMessageHandler(window, onMessage);
-    QObject::connect(&form, &QObject::destroyed, [window] { platform::SetMessageHandler(window, {}); });
+    QObject::connect(&main, &QObject::destroyed, [window] { platform::SetMessageHandler(window, {}); });
 }
