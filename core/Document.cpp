@@ -42,9 +42,7 @@ int TForm1::GetImageIndex(const TMacroFileRecord& record) {
     return c ? CommandIcon(c) : Services().PluginIcon(record.keyword);
 }
 
-int TForm1::GetImageIndexOfText(const QString& keyword) {
-    return GetImageIndex({keyword.left(TMacroFileRecord::kKeywordSize), QString()});
-}
+int TForm1::GetImageIndexOfText(const QString& keyword) { return CommandIcons::of(keyword); }
 
 void TForm1::Add_commande(TListView* list, const TMacroFileRecord& record) {
     list->add({record.keyword, record.params, GetImageIndex(record)});

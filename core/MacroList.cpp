@@ -1,6 +1,9 @@
 #include "core/MacroList.h"
 
+#include "core/CommandNames.h"
 #include "core/DrawnIcons.h"
+#include "core/MacroFileRecord.h"
+#include "core/Services.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -29,6 +32,12 @@ QIcon CommandIcons::icon(int index) {
 }
 
 void CommandIcons::setIcon(int index, const QIcon& icon) { iconTable()[index] = icon; }
+
+int CommandIcons::of(const QString& keyword) {
+    const QString k = keyword.left(TMacroFileRecord::kKeywordSize);
+    const int c = CommandCase(k);
+    return c ? CommandIcon(c) : Services().PluginIcon(k);
+}
 
 TListView::TListView(QWidget* parent) : QTreeView(parent) {
     setModel(doc_);

@@ -5,7 +5,8 @@
 #include "core/HelpContext.h"
 #include "core/History.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
+#include "core/MacroList.h"
+#include "core/Windows.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -188,7 +189,7 @@ int TCommandDialog::TargetRow() const {
     return row;
 }
 
-int TCommandDialog::IconIndex() const { return TForm1::GetImageIndexOfText(CommandKeyword()); }
+int TCommandDialog::IconIndex() const { return CommandIcons::of(CommandKeyword()); }
 
 bool TCommandDialog::Refuse(const QString& message) {
     MessageDlg(message, MsgType::Warning, mbOK);

@@ -4,7 +4,7 @@
 #include "core/FileDialog.h"
 #include "core/History.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
+#include "core/MacroList.h"
 #include "engine/ListFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -115,7 +115,7 @@ bool TForm14::Commit() {
     for (const QString& line : lines)
         if (!FitsInRow(line)) return false;
     TEditorHost* host = EditorHost();
-    const int icon = TForm1::GetImageIndexOfText(kComment);
+    const int icon = CommandIcons::of(kComment);
     const ViewsPaused paused(host);
     if (Modifying()) {
         const int row = TargetRowOrTell();

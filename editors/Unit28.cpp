@@ -6,7 +6,7 @@
 #include "core/Helpers.h"
 #include "core/History.h"
 #include "core/Services.h"
-#include "core/Unit1.h"
+#include "core/MacroList.h"
 #include "editors/CommandDialog.h"
 #include "engine/SysVars.h"
 #include "look/UBackGround.h"
@@ -234,7 +234,7 @@ void TForm28::Button1Click() {
     const EditModeAs adding(false);
     const THistoryGroup group(rows.size() > 1);
     for (const MacroCommand& row : std::as_const(rows))
-        host->AddRow({row.keyword, row.params, TForm1::GetImageIndexOfText(row.keyword)});
+        host->AddRow({row.keyword, row.params, CommandIcons::of(row.keyword)});
     host->KeepFirstDeclaration(QStringLiteral("[HANDLE.FOREGROUNDWINDOW]"));  // its deletions belong to the step
 }
 

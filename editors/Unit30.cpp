@@ -577,7 +577,7 @@ void TForm30::AfterCommit() {
         int at = 0;
         while (list->hasRow(at) && list->keyword(at) == u"Variable") ++at;
         InsertRow(at, u"Variable"_s, name + ParamSeparator() + ParamSeparator() + u"Alpha"_s + ParamSeparator(),
-                  TForm1::GetImageIndexOfText(u"Variable"_s));
+                  CommandIcons::of(u"Variable"_s));
     }
     RowEditing().modifying = false;
 }
