@@ -101,7 +101,6 @@ public:
         const int step = first && second ? second->x() - first->x() : 32;
         return {shape.x() + place * step, shape.y(), shape.width(), shape.height()};
     }
-    // Never "Standard" nor "Supplément".
     void RemovePalettePage(const QString& category) override {
         QTabWidget* tabs = Form1->PageControl2;
         for (int i = tabs ? tabs->count() - 1 : -1; i >= 0; --i) {

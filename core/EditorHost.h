@@ -35,7 +35,8 @@ public:
     virtual void ModifyRow(int row, const QString& params, const QString& before) = 0;
     // Deletes a row; the history records it.
     virtual void RemoveRow(int row) = 0;
-    // Writes a plug-in made to the row, recorded in the way the edit mode says.
+    // Gives a row the parameters a plug-in made, recorded as the edit mode
+    // says (RowEditing()).
     virtual void RewriteRow(int row, const QString& params) = 0;
     // The history rows recorded between are one undo step.
     virtual void BeginGroup() = 0;
@@ -61,8 +62,9 @@ public:
     virtual QAction* ToolsMenuItem(const QString& name, const QString& caption) = 0;
     // A file chosen in the editor's "open" dialog; false when cancelled.
     virtual bool ChooseFile(QString& fileName) = 0;
-    // The plug-ins' palette: the page of a category (made when missing), where
-    // its buttons go, the page taken away once empty.
+    // The plug-ins' palette: the page of a category (made when missing), the
+    // place of its n-th button, the page taken away once empty (never
+    // "Standard" nor "Supplément").
     virtual QWidget* PalettePage(const QString& category) = 0;
     virtual QRect PaletteButtonShape(int place) const = 0;
     virtual void RemovePalettePage(const QString& category) = 0;
