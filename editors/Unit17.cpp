@@ -37,6 +37,9 @@ W* named(W* w, const QString& name) {
 
 QString handleText(quint64 w) { return QString::number(w); }
 
+// The run may ask for a window with no editor made: the list then stands alone.
+const QWidget* mainWindow() { return EditorHost() ? EditorHost()->Window() : nullptr; }
+
 }  // namespace
 
 TForm17::TForm17(QWidget* parent) : TForm(17, u"Liste Objet"_s, parent) {
@@ -113,7 +116,7 @@ void TForm17::RechercherObjet1Click() {
     SpeedButton1->show();
     Label1->setText(u"Classe recherchée"_s);
     Memo1->clear();
-    if (!isVisible()) PlaceNear(*this, EditorHost()->Window());
+    if (!isVisible()) PlaceNear(*this, mainWindow());
     show();
     raise();
     activateWindow();
@@ -126,7 +129,7 @@ void TForm17::ShowChoice(const QVector<quint64>& windows) {
     for (quint64 w : windows) addRow(w);
     ChoiceDone = false;
     Chosen = 0;
-    if (!isVisible()) PlaceNear(*this, EditorHost()->Window());
+    if (!isVisible()) PlaceNear(*this, mainWindow());
     show();
     Button1->setEnabled(true);
     Edit1->hide();
