@@ -1,6 +1,9 @@
 #include "core/CommandIcons.h"
 
+#include "core/CommandNames.h"
 #include "core/DrawnIcons.h"
+#include "core/MacroFileRecord.h"
+#include "core/Services.h"
 
 #include <QMap>
 
@@ -27,3 +30,9 @@ QIcon CommandIcons::icon(int index) {
 }
 
 void CommandIcons::setIcon(int index, const QIcon& icon) { iconTable()[index] = icon; }
+
+int CommandIcons::of(const QString& keyword) {
+    const QString k = keyword.left(TMacroFileRecord::kKeywordSize);
+    const int c = CommandCase(k);
+    return c ? CommandIcon(c) : Services().PluginIcon(k);
+}

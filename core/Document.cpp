@@ -1,4 +1,5 @@
 // The macro document: parameter strings, icons and list editing of TForm1.
+#include "core/CommandIcons.h"
 #include "core/CommandNames.h"
 #include "core/Dialogs.h"
 #include "core/Unit1.h"
@@ -42,9 +43,7 @@ int TForm1::GetImageIndex(const TMacroFileRecord& record) {
     return c ? CommandIcon(c) : Services().PluginIcon(record.keyword);
 }
 
-int TForm1::GetImageIndexOfText(const QString& keyword) {
-    return GetImageIndex({keyword.left(TMacroFileRecord::kKeywordSize), QString()});
-}
+int TForm1::GetImageIndexOfText(const QString& keyword) { return CommandIcons::of(keyword); }
 
 void TForm1::Add_commande(TListView* list, const TMacroFileRecord& record) {
     list->add({record.keyword, record.params, GetImageIndex(record)});

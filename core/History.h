@@ -1,6 +1,7 @@
 #pragma once
 // The view of a document's undo history (the main window's ListView4), its
-// row texts, and the scopes that pause or group the recording.
+// row texts, the scopes that pause or group the recording, and the state of
+// the editing of a row that decides what is recorded.
 #include "core/MacroDocument.h"
 
 #include <QString>
@@ -66,6 +67,14 @@ private:
     TForm1& form_;
     bool active_;
 };
+
+// The editing of the macro's rows.
+struct TRowEditing {
+    bool modifying = false;      // a dialog modifies the selected row; false while it adds one
+    QString previousParams;      // the parameter string a row had when its modification began
+    bool historyEnabled = true;  // history rows are recorded only while this is true
+};
+TRowEditing& RowEditing();
 
 // Switches history recording off for a scope and gives it back its former value.
 class HistoryPause {

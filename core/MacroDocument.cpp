@@ -194,6 +194,33 @@ QStringList TMacroDocument::Variables(bool alpha, bool numerique) const {
     return names;
 }
 
+QStringList TMacroDocument::FirstFields(const QStringList& keywords) const {
+    QStringList fields;
+    for (const MacroCommand& c : rows_) {
+        if (!keywords.contains(c.keyword)) continue;
+        const QString field = SplitFields(c.params, ParamSeparator())[1];
+        if (!fields.contains(field)) fields << field;
+    }
+    return fields;
+}
+
+QStringList TMacroDocument::Procedures() const {
+    QStringList names;
+    for (const MacroCommand& c : rows_)
+        if (c.keyword == u"Procedure" && mdlfnct::ProcedureRowRole(c.params) == mdlfnct::ProcedureRole::Declaration &&
+            !names.contains(c.params))
+            names << c.params;
+    return names;
+}
+
+QString TMacroDocument::FreshName(const QString& keyword, const QString& stem) const {
+    int n = 1;
+    const QChar separator = ParamSeparator();
+    for (const MacroCommand& c : rows_)
+        if (c.keyword == keyword && SplitFields(c.params, separator)[1] == u'<' + stem + QString::number(n) + u'>') ++n;
+    return u'<' + stem + QString::number(n) + u'>';
+}
+
 QString TMacroDocument::InitialValue(const QString& name, QChar quote) const {
     for (const MacroCommand& c : rows_) {
         if (!isVariableRow(c)) continue;

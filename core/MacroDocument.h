@@ -93,6 +93,14 @@ public:
     QString KindOf(const QString& name) const;
     // The names the "Variable" rows declare, once each, of the kinds asked.
     QStringList Variables(bool alpha, bool numerique) const;
+    // Field 1 of the rows of those keywords, once each, in row order (the
+    // labels of "Label" rows, the objects of "Objet" rows).
+    QStringList FirstFields(const QStringList& keywords) const;
+    // The procedures the "Procedure" rows declare, once each.
+    QStringList Procedures() const;
+    // "<stem><n>", n one past the run of "<stem>1", "<stem>2"... that rows of
+    // that keyword declare in row order: "<Var3>".
+    QString FreshName(const QString& keyword, const QString& stem) const;
     // The value field of the first declaration of name, between quotes for an
     // "Alpha" one when quote is not null; empty when not declared.
     QString InitialValue(const QString& name, QChar quote) const;

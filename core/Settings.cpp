@@ -197,18 +197,18 @@ TSettings defaultSettings() {
     return s;
 }
 
-QString ConfigFileFor(const QString& macroPath) {
+TSettingsNotifier& settingsNotifier() {
+    static TSettingsNotifier notifier;
+    return notifier;
+}
+
+QString ConfigFileName(const QString& macroPath) {
     if (!macroPath.isEmpty()) {
         const QFileInfo info(macroPath);
         const QString own = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ini"));
         if (QFileInfo(own).isFile()) return own;
     }
     return platform::programFile(QStringLiteral("config.ini"));
-}
-
-TSettingsNotifier& settingsNotifier() {
-    static TSettingsNotifier notifier;
-    return notifier;
 }
 
 void LoadSettings(const QString& configFile) {

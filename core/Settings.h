@@ -116,9 +116,9 @@ inline const QString kLongTimeFormat = QStringLiteral("HH:mm:ss");
 // folder, or a path of its own.
 QString BackgroundPicturePath(const QString& background);
 
-// The settings file of a macro: the ".ini" of its name beside it when there
-// is one, else the program's "config.ini".
-QString ConfigFileFor(const QString& macroPath);
+// The settings file of the macro at that path: its own ".ini" beside it when
+// there is one, else "config.ini" of the program folder (so for a new macro).
+QString ConfigFileName(const QString& macroPath);
 
 // Reads the settings file (empty: TForm1::GetConfigFileName) into the store
 // and applies it to the main window. A missing file or key gives the default.

@@ -33,7 +33,7 @@ QList<int> newestFirst(int n) {
 }
 }  // namespace
 
-void TForm1::GetConfigFileName(QString& name) const { name = ConfigFileFor(Macro->path()); }
+void TForm1::GetConfigFileName(QString& name) const { name = ConfigFileName(Macro->path()); }
 
 QString TForm1::GetConfigFileName() const {
     QString name;

@@ -3,6 +3,7 @@
 // Its methods are spread over several files by topic (document, history,
 // files, run control...); this header is the one declaration.
 
+#include "core/History.h"
 #include "core/MacroFile.h"
 #include "core/MacroFileRecord.h"
 #include "core/Windows.h"
@@ -19,14 +20,6 @@
 class QAction;
 class QMenu;
 class QTabWidget;
-
-// The editing of the macro's rows.
-struct TRowEditing {
-    bool modifying = false;      // a dialog modifies the selected row; false while it adds one
-    QString previousParams;      // the parameter string a row had when its modification began
-    bool historyEnabled = true;  // history rows are recorded only while this is true
-};
-TRowEditing& RowEditing();
 
 class TForm1;
 constexpr WindowRef<TForm1> Form1{1};

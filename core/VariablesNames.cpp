@@ -26,27 +26,6 @@ private:
     QString text_;
 };
 
-void addOnce(QComboBox* combo, const QString& text) {
-    if (combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) combo->addItem(text);
-}
-
-// Field 1 of every row with one of the keywords, once each.
-void listFirstFields(TListView* list, QComboBox* combo, std::initializer_list<const char16_t*> keywords) {
-    for (const MacroCommand& c : list->items().rows())
-        for (const char16_t* k : keywords)
-            if (c.keyword == QStringView(k)) addOnce(combo, SplitFields(c.params, ParamSeparator())[1]);
-}
-
-// The "<Var3>"-style name after those the rows already declare, in row order.
-QString freshName(TListView* list, const QString& keyword, const QString& stem, int* number) {
-    int n = 1;
-    const QChar separator = ParamSeparator();
-    for (const MacroCommand& c : list->items().rows())
-        if (c.keyword == keyword && SplitFields(c.params, separator)[1] == u'<' + stem + QString::number(n) + u'>') ++n;
-    *number = n;
-    return u'<' + stem + QString::number(n) + u'>';
-}
-
 // A character that ends a name inside an expression.
 bool isDelimiter(QChar c) {
     return QStringView(u" *+-/=(),").contains(c) || c == ParamSeparator();
@@ -63,26 +42,24 @@ void TForm1::GetInitialValueofVar(const QString& name, QChar quote, QString& val
 
 void TForm1::List_Label(QObject* comboBox) const {
     const ComboFill fill(comboBox);
-    if (fill.combo()) listFirstFields(ListView1, fill.combo(), {u"Label"});
+    if (fill.combo()) fill.combo()->addItems(ListView1->document().FirstFields({QStringLiteral("Label")}));
 }
 
 void TForm1::List_procedure(QObject* comboBox) const {
     const ComboFill fill(comboBox);
-    if (!fill.combo()) return;
-    for (const MacroCommand& c : ListView1->items().rows())
-        if (c.keyword == u"Procedure" && mdlfnct::ProcedureRowRole(c.params) == mdlfnct::ProcedureRole::Declaration)
-            addOnce(fill.combo(), c.params);
+    if (fill.combo()) fill.combo()->addItems(ListView1->document().Procedures());
 }
 
 void TForm1::List_Objet(QObject* comboBox) const {
     const ComboFill fill(comboBox);
-    if (fill.combo()) listFirstFields(ListView1, fill.combo(), {u"Objet"});
+    if (fill.combo()) fill.combo()->addItems(ListView1->document().FirstFields({QStringLiteral("Objet")}));
 }
 
 void TForm1::List_var_and_objet(QObject* comboBox) const {
     ComboFill fill(comboBox);
     fill.clearText();
-    if (fill.combo()) listFirstFields(ListView1, fill.combo(), {u"Variable", u"Objet"});
+    if (fill.combo())
+        fill.combo()->addItems(ListView1->document().FirstFields({QStringLiteral("Variable"), QStringLiteral("Objet")}));
 }
 
 bool TForm1::Fonction_existe_with_param(TListView* list, const QString& keyword, int fieldNo,
@@ -105,16 +82,15 @@ bool TForm1::CanGetEndofProcedure(TListView* list, int index, bool oneOpen) cons
 void TForm1::New_Var_Name(QObject* edit) const {
     auto* line = qobject_cast<QLineEdit*>(edit);
     if (!line) return;
-    int n = 0;
-    line->setText(freshName(ListView1, QStringLiteral("Variable"), QStringLiteral("Var"), &n));
-    line->setSelection(1, int(QString::number(n).size()) + 3);  // "Var3" of "<Var3>"
+    const QString name = ListView1->document().FreshName(QStringLiteral("Variable"), QStringLiteral("Var"));
+    line->setText(name);
+    line->setSelection(1, int(name.size()) - 2);  // "Var3" of "<Var3>"
 }
 
 void TForm1::New_Label_Name(QObject* comboBox) const {
     auto* combo = qobject_cast<QComboBox*>(comboBox);
     if (!combo) return;
-    int n = 0;
-    const QString name = freshName(ListView1, QStringLiteral("Label"), QStringLiteral("Label"), &n);
+    const QString name = ListView1->document().FreshName(QStringLiteral("Label"), QStringLiteral("Label"));
     if (combo->isEditable()) combo->setEditText(name);
     else combo->setCurrentText(name);
 }

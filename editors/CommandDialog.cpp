@@ -1,10 +1,13 @@
 #include "editors/CommandDialog.h"
 
+#include "core/CommandIcons.h"
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
 #include "core/HelpContext.h"
 #include "core/History.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
+#include "core/MacroList.h"
+#include "core/Windows.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -50,6 +53,13 @@ void FillKeepingText(QComboBox* box, const QStringList& items) {
         box->setCurrentIndex(box->findText(text));
 }
 
+void FillNames(QComboBox* box, const QStringList& names) {
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(names);
+    if (box->isEditable()) box->setEditText(text);
+}
+
 bool FitsInRow(const QString& params) {
     if (params.size() <= kMaxFieldLength) return true;
     MessageDlg(QStringLiteral("Les paramètres de la commande dépassent %1 caractères : raccourcissez le texte.")
@@ -58,12 +68,13 @@ bool FitsInRow(const QString& params) {
     return false;
 }
 
-THistoryGroup::THistoryGroup(bool active) : active_(active && Form1.made()) {
-    if (active_) Form1->AddHistory(0, HistoryAction::GroupBegin, QString(), QString());
+THistoryGroup::THistoryGroup(bool active) : active_(active && EditorHost()) {
+    if (active_) EditorHost()->BeginGroup();
 }
 
 THistoryGroup::~THistoryGroup() {
-    if (active_ && Form1.made()) Form1->AddHistory(0, HistoryAction::GroupEnd, QString(), QString());
+    if (!active_) return;
+    if (TEditorHost* host = EditorHost()) host->EndGroup();
 }
 
 TCommandDialog::TCommandDialog(int number, const QString& caption, const QString& keyword, int helpContext,
@@ -118,17 +129,17 @@ void TCommandDialog::ShowForAdd(const QString& keyword) {
 }
 
 void TCommandDialog::ShowForModify(int row) {
-    TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     if (!list->hasRow(row)) return;
     RowEditing().modifying = true;
     open(true, row, list->keyword(row));
 }
 
 void TCommandDialog::open(bool modifying, int row, const QString& keyword) {
-    TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     keyword_ = keyword;
     modifying_ = modifying;
-    target_ = modifying ? QPersistentModelIndex(list->items().index(row, 0)) : QPersistentModelIndex();
+    target_ = modifying ? QPersistentModelIndex(list->index(row, 0)) : QPersistentModelIndex();
     targetParams_ = modifying ? list->params(row) : QString();
     showForKeyword();
     firstChoices();
@@ -140,7 +151,7 @@ void TCommandDialog::open(bool modifying, int row, const QString& keyword) {
         LoadDefaults();
     if (!isVisible()) {
         orderTabs();
-        PlaceNear(*this, Form1);
+        PlaceNear(*this, EditorHost()->Window());
     }
     show();
     raise();
@@ -174,12 +185,12 @@ void TCommandDialog::orderTabs() {
 int TCommandDialog::TargetRow() const {
     if (!modifying_ || !target_.isValid()) return -1;
     const int row = target_.row();
-    const TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     if (list->keyword(row) != keyword_ || list->params(row) != targetParams_) return -1;
     return row;
 }
 
-int TCommandDialog::IconIndex() const { return TForm1::GetImageIndexOfText(CommandKeyword()); }
+int TCommandDialog::IconIndex() const { return CommandIcons::of(CommandKeyword()); }
 
 bool TCommandDialog::Refuse(const QString& message) {
     MessageDlg(message, MsgType::Warning, mbOK);
@@ -201,28 +212,23 @@ bool TCommandDialog::WriteRow(const QString& keyword, const QString& params, int
         if (row < 0) return false;
         if (keyword != keyword_) {
             const THistoryGroup replaced;
-            const bool breakpoint = Form1->ListView1->icon(row) == kBreakpointIcon;
-            Form1->ListView1->remove(row);
+            const bool breakpoint = EditedMacro()->icon(row) == kBreakpointIcon;
+            EditorHost()->RemoveRow(row);
             InsertRow(row, keyword, params, breakpoint ? kBreakpointIcon : icon);
-            TForm1::Select_unique(Form1->ListView1, row);
+            EditorHost()->SelectRow(row);
             return true;
         }
-        RowEditing().previousParams = targetParams_;
-        const EditModeAs modify(true);
-        Form1->ListView1->setParams(row, params);
-        Form1->SaveBeforeChange(row);
+        EditorHost()->ModifyRow(row, params, targetParams_);
         return true;
     }
     // Another dialog may be modifying a row meanwhile: this one adds all the same.
     const EditModeAs add(false);
-    Form1->add_insert(keyword, params, icon);
+    EditorHost()->AddRow({keyword, params, icon});
     return true;
 }
 
 void TCommandDialog::InsertRow(int index, const QString& keyword, const QString& params, int icon) {
-    Form1->ListView1->insert(index, {keyword, params, icon});
-    const EditModeAs add(false);
-    Form1->SaveBeforeChange(index);
+    EditorHost()->InsertRow(index, {keyword, params, icon});
 }
 
 bool TCommandDialog::Commit() { return WriteRow(CommandKeyword(), BuildParams(), IconIndex()); }

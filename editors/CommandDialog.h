@@ -5,7 +5,7 @@
 // opened on, so the selection moving or another dialog closing meanwhile
 // changes nothing. On "Valider" it checks its fields, joins them and either
 // rewrites that row (history "Modification") or adds a row through
-// TForm1::add_insert (history "Ajout"). F1 opens the help at the active
+// the editor's AddRow (history "Ajout"). F1 opens the help at the active
 // control's context; the shared background paints the form.
 //
 // A dialog declares its controls, choices, parameter layout and checks
@@ -51,6 +51,9 @@ protected:
 TComboBox* NewTextCombo(QWidget* parent, const QString& name);
 // Replaces the list of a combo box, keeping the typed text.
 void FillKeepingText(QComboBox* box, const QStringList& items);
+// Replaces the list of a combo box with the names in use; an editable one
+// keeps its text.
+void FillNames(QComboBox* box, const QStringList& names);
 // The names a list of those sources offers, fixed items last.
 QStringList ListNames(ListSources sources, const QStringList& items = {});
 // A row holds at most 255 characters of parameters: a longer string is refused

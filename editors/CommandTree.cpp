@@ -3,6 +3,7 @@
 #include "core/CommandNames.h"
 #include "core/CommandTree.h"
 #include "core/Description.h"
+#include "core/EditorHost.h"
 #include "core/Dialogs.h"
 #include "core/HelpContext.h"
 #include "core/Params.h"
@@ -118,10 +119,6 @@ void openDialog(const QString& keyword, const std::optional<QString>& preset) {
     if (preset && dialog && dialog->isVisible()) dialog->Preset(*preset);
 }
 
-void triggerItem(const QString& name) {
-    if (auto* item = Form1->findChild<QAction*>(name)) item->trigger();
-}
-
 // A plug-in node: the palette button of the plug-in of that name and category.
 void clickPluginButton(const QTreeWidgetItem* node) {
     const QString category = node->parent() ? node->parent()->text(0) : QString();
@@ -170,8 +167,8 @@ int DefineHelpContext(const QString& path) {
     return 0;
 }
 
-void TreeView1Click() {
-    TForm1* f = Form1;
+void TreeView1Click(TForm1& form) {
+    TForm1* f = &form;
     const QTreeWidgetItem* node = f->TreeView1->currentItem();
     if (!node) return;
     const QString path = GetTreeViewFullText(f->TreeView1, false);
@@ -194,10 +191,10 @@ void TreeView1Click() {
     if (f->PageControl1->currentWidget() == f->TabSheet3) f->RichEdit2->moveCursor(QTextCursor::Start);
 }
 
-void TreeView1DblClick() {
-    const QTreeWidgetItem* node = Form1->TreeView1->currentItem();
+void TreeView1DblClick(TForm1& form) {
+    const QTreeWidgetItem* node = form.TreeView1->currentItem();
     if (!node) return;
-    const QString path = GetTreeViewFullText(Form1->TreeView1, true);
+    const QString path = GetTreeViewFullText(form.TreeView1, true);
     for (const TreeAction& a : kTreeActions)
         if (path == text(a.path)) openDialog(text(a.keyword), a.preset ? std::optional(text(*a.preset)) : std::nullopt);
     if (path.count(u" > "_s) == 2 && path.startsWith(u"Fonction > "_s)) {
@@ -207,8 +204,8 @@ void TreeView1DblClick() {
             if (leaf == text(where)) item = text(label);
         Openform13withparam(path.section(u" > "_s, 1, 1), item);
     }
-    if (path == u"Commentaire > Commentaire") triggerItem(u"Insereruncommentaire1"_s);
-    if (path == u"Objet > Objet") triggerItem(u"Spy1"_s);
+    if (path == u"Commentaire > Commentaire") EditorHost()->InsertComment();
+    if (path == u"Objet > Objet") EditorHost()->OpenSpy();
     for (const char16_t* action : kManipulations)
         if (path == u"Manipulation sur objet > "_s + text(action)) openDialog(u"Manipulation"_s, text(action));
     for (const auto& [where, label] : kTools)
@@ -228,8 +225,8 @@ std::function<void(const QString&, const QString&)> PresetFonctionDialog = [](co
 
 void Openform13withparam(const QString& category, const QString& item) { PresetFonctionDialog(category, item); }
 
-void Enregistrer2Click() {
-    Form1->ChangeDescription(LastDescriptionPath);
+void Enregistrer2Click(TForm1& form) {
+    form.ChangeDescription(LastDescriptionPath);
     SaveDescriptionLines();
 }
 
@@ -242,8 +239,8 @@ void BuildCommandTreeView(TForm1& form) {
     QTreeWidget* tree = form.TreeView1;
     if (tree->topLevelItemCount() == 0) BuildCommandTree(tree);
     FillCommandNames();
-    QObject::connect(tree, &QTreeWidget::itemClicked, &form, [] { TreeView1Click(); });
-    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &form, [] { TreeView1DblClick(); });
+    QObject::connect(tree, &QTreeWidget::itemClicked, &form, [&form] { TreeView1Click(form); });
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &form, [&form] { TreeView1DblClick(form); });
 
     // PopupMenu5: expand or collapse every node at once.
     auto* treeMenu = new QMenu(tree);
@@ -277,7 +274,7 @@ void BuildCommandTreeView(TForm1& form) {
     QAction* remove = add("Supprimer3", u"Supprimer"_s, [edit] { edit->textCursor().removeSelectedText(); });
     add("SlctionnerTout1", u"Sélectionner Tout"_s, [edit] { edit->selectAll(); });
     menu->addSeparator();
-    add("Enregistrer2", u"Enregistrer l'ensemble des descriptions"_s, [] { Enregistrer2Click(); });
+    add("Enregistrer2", u"Enregistrer l'ensemble des descriptions"_s, [&form] { Enregistrer2Click(form); });
     add("Envoyeralauteur1", u"Envoyer à l'auteur"_s, [] { Envoyeralauteur1Click(); });
     QObject::connect(menu, &QMenu::aboutToShow, menu, [=] {  // PopupMenu4Popup
         const bool selected = edit->textCursor().hasSelection();

@@ -12,8 +12,8 @@ class TForm1;
 // Fills the tree with the built-in nodes and connects the tree and the
 // description panel (their pop-up menus included).
 void BuildCommandTreeView(TForm1& form);
-void TreeView1Click();
-void TreeView1DblClick();
+void TreeView1Click(TForm1& form);
+void TreeView1DblClick(TForm1& form);
 // The Fonction dialog opened for adding, on that category and function.
 void Openform13withparam(const QString& category, const QString& item);
 // How that dialog is opened and preset: by default its palette button, then
@@ -22,5 +22,5 @@ extern std::function<void(const QString& category, const QString& item)> PresetF
 // The help context "define.h" of the program folder gives a node path; 0 when none.
 int DefineHelpContext(const QString& path);
 // "Enregistrer l'ensemble des descriptions" and "Envoyer à l'auteur".
-void Enregistrer2Click();
+void Enregistrer2Click(TForm1& form);
 void Envoyeralauteur1Click();

@@ -1,7 +1,8 @@
 #include "editors/DialogDesign.h"
 
+#include "core/EditorHost.h"
+#include "core/MacroDocument.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 
 #include <QButtonGroup>
@@ -17,7 +18,7 @@
 #include <QSpinBox>
 
 QStringList ParamValues(const QString& params, const QVector<ParamPlace>& places) {
-    const TParamFields fields = TForm1::GetParam(params);
+    const TParamFields fields = SplitFields(params, ParamSeparator(), SplitRule::Editor);
     QStringList values;
     for (const ParamPlace& p : places) values << ValueAt(params, fields, p, ParamSeparator());
     return values;
@@ -207,20 +208,13 @@ void TCommandDialog::ArrangeInColumn() {
 
 QStringList ListNames(ListSources sources, const QStringList& items) {
     QStringList names;
+    const TMacroDocument* macro = EditedMacro();
     if (sources & AllVariables)
-        Form1->List_Var(names, sources.testFlag(ListSource::AlphaVariables),
-                        sources.testFlag(ListSource::NumericVariables));
-    // The lists of declared names fill a combo box of their own.
-    using Lister = void (TForm1::*)(QObject*) const;
-    const std::pair<ListSource, Lister> listers[] = {{ListSource::Labels, &TForm1::List_Label},
-                                                     {ListSource::Procedures, &TForm1::List_procedure},
-                                                     {ListSource::Objects, &TForm1::List_Objet}};
-    for (const auto& [source, lister] : listers) {
-        if (!sources.testFlag(source)) continue;
-        QComboBox found;
-        (Form1->*lister)(&found);
-        for (int i = 0; i < found.count(); ++i) names << found.itemText(i);
-    }
+        names = macro->Variables(sources.testFlag(ListSource::AlphaVariables),
+                                 sources.testFlag(ListSource::NumericVariables));
+    if (sources.testFlag(ListSource::Labels)) names << macro->FirstFields({QStringLiteral("Label")});
+    if (sources.testFlag(ListSource::Procedures)) names << macro->Procedures();
+    if (sources.testFlag(ListSource::Objects)) names << macro->FirstFields({QStringLiteral("Objet")});
     if (sources.testFlag(ListSource::Items)) names << items;
     return names;
 }

@@ -5,21 +5,18 @@
 
 #include "core/CommandIcons.h"
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
+#include "core/MacroDocument.h"
 #include "core/History.h"
 #include "core/MacroList.h"
 #include "core/Params.h"
-#include "core/Rtf.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "engine/GestionCommande.h"
 #include "look/XPMenu.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTabWidget>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -27,19 +24,10 @@ namespace {
 
 void warn(const QString& message) { MessageDlg(message, MsgType::Error, mbOK); }
 
-// The palette tab of a category; made when missing.
-QWidget* palettePage(const QString& caption) {
-    QTabWidget* tabs = Form1->PageControl2;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->tabText(i) == caption) return tabs->widget(i);
-    auto* page = new QWidget(tabs);
-    tabs->addTab(page, caption);
-    return page;
-}
-
 // After the buttons already on the page, built-in or not, the size and step of the built-in ones.
 void addPaletteButton(TDynamiqueOrder& e, int index) {
-    QWidget* page = palettePage(e.Rubrique);
+    TEditorHost* host = EditorHost();
+    QWidget* page = host->PalettePage(e.Rubrique);
     const qsizetype place = page->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly).size();
     auto* b = new QToolButton(page);
     b->setObjectName(QStringLiteral("DynamiqueOrder%1").arg(index));
@@ -48,11 +36,7 @@ void addPaletteButton(TDynamiqueOrder& e, int index) {
     b->setIcon(CommandIcons::icon(e.ImageIndex));
     b->setIconSize(QSize(24, 24));
     b->setAutoRaise(true);
-    const QToolButton* first = Form1->PaletteButton(1);
-    const QToolButton* second = Form1->PaletteButton(2);
-    const QRect shape = first ? first->geometry() : QRect(4, 4, 30, 30);
-    const int step = first && second ? second->x() - first->x() : 32;
-    b->setGeometry(shape.x() + int(place) * step, shape.y(), shape.width(), shape.height());
+    b->setGeometry(host->PaletteButtonShape(int(place)));
     if (TXPMenu* look = ActiveXPMenu()) look->StyleComponent(b);
     QObject::connect(b, &QToolButton::clicked, b, [b] { OnClickNewOrder(b); });
     b->show();
@@ -61,23 +45,13 @@ void addPaletteButton(TDynamiqueOrder& e, int index) {
 
 // The description of a plug-in in the main window's description panel, when it has one.
 void showDescription(const TDynamiqueOrder& e, const QString& description) {
-    auto* panel = Form1->findChild<QTextEdit*>(QStringLiteral("RichEdit2"));
-    if (!panel) return;
     QFile file(QFileInfo(e.LibraryPath).dir().filePath(description));
-    if (!description.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        panel->clear();
-        if (bytes.startsWith("{\\rtf")) {
-            QTextCursor cursor(panel->document());
-            rtf::insert(cursor, bytes);
-        } else {
-            panel->setPlainText(QString::fromUtf8(bytes));
-        }
-    } else {
-        panel->setPlainText(description);
-    }
-    if (auto* tab = Form1->findChild<QWidget*>(QStringLiteral("TabSheet3")); tab && !panel->toPlainText().isEmpty())
-        Form1->PageControl1->setCurrentWidget(tab);
+    if (description.isEmpty() || !file.open(QIODevice::ReadOnly)) return EditorHost()->ShowDescription(description, {});
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("{\\rtf"))
+        EditorHost()->ShowDescription(QString(), bytes);
+    else
+        EditorHost()->ShowDescription(QString::fromUtf8(bytes), {});
 }
 
 // A parameter string that a row can hold; a longer one is refused and said so.
@@ -93,14 +67,9 @@ void enableButton(int index, bool on) {
     if (auto* b = qobject_cast<QToolButton*>(DynamiqueOrders[index].Button)) b->setEnabled(on);
 }
 
-// A category's page goes once nothing is left on it (never "Standard" nor "Supplément").
+// A category's page goes once nothing is left on it.
 void removeEmptyPage(const QString& category) {
-    QTabWidget* tabs = Form1.made() ? Form1->PageControl2 : nullptr;
-    for (int i = tabs ? tabs->count() - 1 : -1; i >= 0; --i) {
-        const QString caption = tabs->tabText(i);
-        if (caption != category || caption == u"Standard" || caption == u"Supplément") continue;
-        if (tabs->widget(i)->findChildren<QWidget*>().isEmpty()) delete tabs->widget(i);
-    }
+    if (TEditorHost* host = EditorHost()) host->RemovePalettePage(category);
 }
 
 }  // namespace
@@ -121,25 +90,24 @@ void OnClickNewOrder(QAbstractButton* button) {
     const QString params = e.F.NewOrdre();
     if (!CancelNewOrder && fitsInRow(e, params)) {
         const EditModeAs add(false);  // a dialog may be modifying a row meanwhile
-        Form1->add_insert(e.Name, params, e.ImageIndex);
+        EditorHost()->AddRow({e.Name, params, e.ImageIndex});
     }
     enableButton(index, true);
 }
 
 bool EditPluginRow(int row) {
-    TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     const int index = list->hasRow(row) ? GetNewOrderIndex(list->keyword(row)) : -1;
     if (index < 0) return false;
     const TDynamiqueOrder& e = DynamiqueOrders[index];
     // The row itself, wherever the plug-in's own window lets edits move it.
-    const QPersistentModelIndex edited = list->items().index(row, 0);
+    const QPersistentModelIndex edited = list->index(row, 0);
     const QString before = list->params(row);
     enableButton(index, false);
     CancelNewOrder = false;
     const QString after = e.F.ChangeOrdre(before);
     if (!CancelNewOrder && edited.isValid() && after != before && fitsInRow(e, after)) {
-        list->setParams(edited.row(), after);
-        Form1->SaveBeforeChange(edited.row());
+        EditorHost()->RewriteRow(edited.row(), after);
     }
     RowEditing().modifying = false;
     enableButton(index, true);

@@ -6,7 +6,7 @@
 
 class QAbstractButton;
 class QTreeWidget;
-class TForm1;
+class QWidget;
 
 // The palette follows the plug-ins loaded and removed, for as long as owner lives.
 void InstallPluginPalette(QObject& owner);
@@ -21,4 +21,4 @@ void AddPluginNodes(QTreeWidget* tree);
 
 // The main window answers the plug-ins' messages (2258 to 2265), until it is
 // destroyed (editors/PluginProtocol.cpp).
-void InstallPluginMessages(TForm1& form);
+void InstallPluginMessages(QWidget& window);

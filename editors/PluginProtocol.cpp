@@ -7,7 +7,7 @@
 #include "core/History.h"
 #include "core/MacroDocument.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
+#include "core/Settings.h"
 #include "engine/GestionCommande.h"
 #include "engine/Runner.h"
 #include "platform/WindowMessages.h"
@@ -30,7 +30,7 @@ enum PluginMessage : unsigned {
 // A text a plug-in passes as a message parameter.
 QString text(quintptr pointer) { return QString::fromUtf8(reinterpret_cast<const char*>(pointer)); }
 
-platform::HWND mainWindow() { return platform::HWND(Form1->winId()); }
+platform::HWND mainWindow() { return platform::HWND(EditorHost()->Window()->winId()); }
 
 // The plug-in a message comes from (its module handle); null when no loaded plug-in has it.
 const TDynamiqueOrder* sender(platform::WPARAM module) {
@@ -60,11 +60,14 @@ bool currentRow(const TMacroDocument*& list, int& row) {
         list = &Runner->Context().ListBeingRun();
         row = Runner->Context().RowBeingRun();
     } else {
-        list = Form1->Macro;
-        row = RowEditing().modifying ? Form1->ListView1->selectedIndex() : -1;
+        list = EditedMacro();
+        row = RowEditing().modifying ? EditorHost()->CurrentRow() : -1;
     }
     return list && list->hasRow(row);
 }
+
+// The fields of a row as the editor splits them.
+TParamFields fieldsOf(const QString& params) { return SplitFields(params, ParamSeparator(), SplitRule::Editor); }
 
 // A colour as the classic desktop writes it: 0x00BBGGRR.
 int colourValue(const QColor& c) { return c.red() | c.green() << 8 | c.blue() << 16; }
@@ -79,7 +82,7 @@ void runFromLabel(platform::WPARAM atom) {
         if (Runner->State().MacroRunning)  // rows are counted from 1, as the position message expects
             platform::PostMessage(mainWindow(), WMPluginPosOrder, atom, r + 1);
         else
-            Form1->Execute(Form1, false, r);
+            EditorHost()->RunFrom(r);
         return;
     }
     Runner->RaiseExecError(QStringLiteral("Label ") + label + QStringLiteral(" introuvable"), 0);
@@ -97,27 +100,23 @@ void query(const platform::WindowMessage& m) {
         return answer(p, QStringLiteral("Macro filename"), !alias.isEmpty() ? alias : EditedMacroPath(), 0);
     }
     case 2: return answer(p, QStringLiteral("Filename plugin"), p ? p->Name : QString(), 0);
-    case 3: return answer(p, QStringLiteral("Filename config"), Form1->GetConfigFileName(), 0);
+    case 3: return answer(p, QStringLiteral("Filename config"), ConfigFileName(EditedMacroPath()), 0);
     case 4: return answer(p, QStringLiteral("Char of separation"), QString(ParamSeparator()), 0);
     case 5: return answer(p, QStringLiteral("Count Order"), QString(), list->count());
     // No bitmap or font handles on this desktop.
     case 6: return answer(p, QStringLiteral("Handle BackGround"), QString(), 0, false);
     case 7: return answer(p, QStringLiteral("GetFont"), QString(), 0, false);
-    case 8: {
-        const QWidget* panel = Form1->findChild<QWidget*>(QStringLiteral("Panel4"));
-        return answer(p, QStringLiteral("GetFont"), QString(),
-                      colourValue((panel ? panel : Form1)->palette().color(QPalette::WindowText)));
-    }
+    case 8: return answer(p, QStringLiteral("GetFont"), QString(), colourValue(EditorHost()->TextColour()));
     case 9: return answer(p, QStringLiteral("OrvanelHandle"), QString(), int(mainWindow()));
     case 10: return answer(p, QStringLiteral("LibraryHandle"), QString(), p ? int(p->Module) : 0);
     case 31: return answer(p, QStringLiteral("ContextOfExecute"), QString(), Runner->State().ExecState);
-    case 32: return Form1->Execute1Click();
+    case 32: return EditorHost()->Run();
     case 33:  // the Pause button is live only during a run
-        if (Runner->State().MacroRunning) Form1->SpeedButton29Click();
+        if (Runner->State().MacroRunning) EditorHost()->Pause();
         return;
-    case 34: return Form1->Stop1Click();
+    case 34: return EditorHost()->Stop();
     case 35: return runFromLabel(m.wParam);
-    case 36: return Form1->Nouveau1Click();
+    case 36: return EditorHost()->NewMacro();
     case 1000:
     case 2000: return answer(p, QStringLiteral("Variable count"), QString(), int(rowsOf(list, QStringLiteral("Variable")).size()));
     case 3000: return answer(p, QStringLiteral("Objet count"), QString(), int(rowsOf(list, QStringLiteral("Objet")).size()));
@@ -127,7 +126,7 @@ void query(const platform::WindowMessage& m) {
         const TMacroDocument* rows = nullptr;
         int row = -1;
         const bool exists = currentRow(rows, row);
-        return answer(p, QStringLiteral("Array param"), exists ? TForm1::GetParam(rows->params(row))[code - 10] : QString(), 0,
+        return answer(p, QStringLiteral("Array param"), exists ? fieldsOf(rows->params(row))[code - 10] : QString(), 0,
                       exists);
     }
     if (code > 1000 && code < 2000) {
@@ -144,7 +143,7 @@ void query(const platform::WindowMessage& m) {
         const QVector<int> objects = rowsOf(list, QStringLiteral("Objet"));
         const qsizetype n = code - 3000;
         const bool known = n <= objects.size();
-        return answer(p, QStringLiteral("Objet name"), known ? TForm1::GetParam(list->params(objects[n - 1]))[1] : QString(),
+        return answer(p, QStringLiteral("Objet name"), known ? fieldsOf(list->params(objects[n - 1]))[1] : QString(),
                       0, known);
     }
     answer(p, QString(), QString(), 0, false);
@@ -185,7 +184,7 @@ void addCommand(const TDynamiqueOrder* p, const QString& params) {
     if (!p) return;
     if (params.size() > kMaxFieldLength) return;
     const EditModeAs add(false);
-    Form1->add_insert(p->Name, params, p->ImageIndex);
+    EditorHost()->AddRow({p->Name, params, p->ImageIndex});
 }
 
 platform::LRESULT onMessage(const platform::WindowMessage& m) {
@@ -193,7 +192,7 @@ platform::LRESULT onMessage(const platform::WindowMessage& m) {
     const bool local = !m.remote;
     switch (m.message) {
     case WMPluginQuery: query(m); break;
-    case WMPluginStop: Form1->Stop1Click(); break;
+    case WMPluginStop: EditorHost()->Stop(); break;
     case WMPluginSubMacro:
         if (local) subMacroRow(sender(m.wParam), m.lParam);
         break;
@@ -219,8 +218,8 @@ platform::LRESULT onMessage(const platform::WindowMessage& m) {
 
 }  // namespace
 
-void InstallPluginMessages(TForm1& form) {
-    const platform::HWND window = platform::HWND(form.winId());
+void InstallPluginMessages(QWidget& main) {
+    const platform::HWND window = platform::HWND(main.winId());
     platform::SetMessageHandler(window, onMessage);
-    QObject::connect(&form, &QObject::destroyed, [window] { platform::SetMessageHandler(window, {}); });
+    QObject::connect(&main, &QObject::destroyed, [window] { platform::SetMessageHandler(window, {}); });
 }

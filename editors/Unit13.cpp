@@ -3,7 +3,6 @@
 #include "core/Dialogs.h"
 #include "core/HelpContext.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -177,7 +176,7 @@ void TForm13::Preset(const QString& choice) {
 }
 
 void TForm13::LoadFields(const QString& params) {
-    const TParamFields f = TForm1::GetParam(params);
+    const TParamFields f = SplitFields(params, ParamSeparator(), SplitRule::Editor);
     ComboBox1->setEditText(f[1]);
     Openform13withparam(f[2], f[3]);
     QStringList parameter;
@@ -215,7 +214,7 @@ bool TForm13::Validate() {
         {u"Texte"_s, u"Longueur"_s, 5, u"Veuillez sélectionner dans les paramètres uniquement le texte a traiter."_s,
          u"Information."_s},
     };
-    const TParamFields f = TForm1::GetParam(BuildParams());
+    const TParamFields f = SplitFields(BuildParams(), ParamSeparator(), SplitRule::Editor);
     for (const FieldCount& c : counts)
         if (f[2] == c.category && f[3] == c.function && f.Count != c.count) {
             MessageDlg(c.message, MsgType::Information, mbOK, c.caption);

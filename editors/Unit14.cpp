@@ -1,9 +1,11 @@
 #include "editors/Unit14.h"
 
+#include "core/CommandIcons.h"
+#include "core/EditorHost.h"
 #include "core/FileDialog.h"
 #include "core/History.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
+#include "core/MacroList.h"
 #include "engine/ListFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -27,14 +29,16 @@ QStringList memoLines(const QPlainTextEdit* memo) {
     return lines;
 }
 
-// Suspends the painting of a widget for a scope.
-class PaintingPaused {
+// Suspends the painting of the editor's rows and history for a scope.
+class ViewsPaused {
 public:
-    explicit PaintingPaused(QWidget* w) : w_(w) { w_->setUpdatesEnabled(false); }
-    ~PaintingPaused() { w_->setUpdatesEnabled(true); }
+    explicit ViewsPaused(TEditorHost* host) : host_(host) { host_->SetViewsUpdating(false); }
+    ~ViewsPaused() { host_->SetViewsUpdating(true); }
+    ViewsPaused(const ViewsPaused&) = delete;
+    ViewsPaused& operator=(const ViewsPaused&) = delete;
 
 private:
-    QWidget* w_;
+    TEditorHost* host_;
 };
 }  // namespace
 
@@ -56,7 +60,7 @@ TForm14::TForm14(QWidget* parent) : TCommandDialog(14, u"Insertion d'un commenta
 }
 
 std::pair<int, int> TForm14::Block(int row) {
-    const TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     int first = row, last = row;
     while (list->hasRow(first - 1) && list->keyword(first - 1) == kComment) --first;
     while (list->hasRow(last + 1) && list->keyword(last + 1) == kComment) ++last;
@@ -69,7 +73,7 @@ void TForm14::LoadFields(const QString&) {
     QStringList lines;
     int caret = 0;
     for (int r = first; r <= last; ++r) {
-        lines << Form1->ListView1->params(r);
+        lines << EditedMacro()->params(r);
         if (r == row) caret = int(lines.join(u'\n').size());
     }
     Memo1->setPlainText(lines.join(u'\n'));
@@ -84,12 +88,12 @@ void TForm14::AfterShow() {
     for (const TOrderColor& c : std::as_const(settings().CommandColors))
         if (c.Name == kComment) background = c.Color;
     const TColor text =
-        platform::IniFile(Form1->GetConfigFileName()).ReadInteger(u"ColorAffichage"_s, u"Texte"_s, 0);
+        platform::IniFile(ConfigFileName(EditedMacroPath())).ReadInteger(u"ColorAffichage"_s, u"Texte"_s, 0);
     QPalette p = Memo1->palette();
     p.setColor(QPalette::Base, ColorToQColor(background));
     p.setColor(QPalette::Text, ColorToQColor(text));
     Memo1->setPalette(p);
-    resize(Form1->ListView1->columnWidth(1) + 10, height());
+    resize(EditorHost()->ParamsColumnWidth() + 10, height());
     Memo1->setFocus();
 }
 
@@ -111,23 +115,23 @@ bool TForm14::Commit() {
     const QStringList lines = memoLines(Memo1);
     for (const QString& line : lines)
         if (!FitsInRow(line)) return false;
-    TListView* list = Form1->ListView1;
-    const int icon = TForm1::GetImageIndexOfText(kComment);
-    const PaintingPaused rows(list), history(Form1->ListView4);
+    TEditorHost* host = EditorHost();
+    const int icon = CommandIcons::of(kComment);
+    const ViewsPaused paused(host);
     if (Modifying()) {
         const int row = TargetRowOrTell();
         if (row < 0) return false;
         const auto [first, last] = Block(row);
         const THistoryGroup group;
-        for (int r = last; r >= first; --r) list->remove(r);
+        for (int r = last; r >= first; --r) host->RemoveRow(r);
         for (int i = 0; i < lines.size(); ++i) InsertRow(first + int(i), kComment, lines[i], icon);
-        TForm1::Select_unique(list, first + int(lines.size()) - 1);
+        host->SelectRow(first + int(lines.size()) - 1);
         return true;
     }
     const THistoryGroup group(lines.size() > 1);
-    if (list->selectedIndex() < 0) TForm1::Select_unique(list, list->count() - 1);
+    if (host->CurrentRow() < 0) host->SelectRow(EditedMacro()->count() - 1);
     const EditModeAs add(false);  // a dialog may be modifying a row meanwhile
-    for (const QString& line : lines) Form1->add_insert(kComment, line, icon);
+    for (const QString& line : lines) host->AddRow({kComment, line, icon});
     return true;
 }
 

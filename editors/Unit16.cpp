@@ -1,6 +1,7 @@
 #include "editors/Unit16.h"
 
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
 #include "core/History.h"
 #include "core/Params.h"
 #include "core/Services.h"
@@ -334,12 +335,8 @@ TForm16::TForm16(QWidget* parent) : TCommandDialog(16, u"Spy"_s, u"Objet"_s, 109
 }
 
 QAction* SpyMenuItem(const QString& name, const QString& caption) {
-    if (!Form1.made() || !Form1->MenuOutils) return nullptr;
-    if (auto* made = Form1->findChild<QAction*>(name)) return made;
-    auto* item = new QAction(caption, Form1);
-    item->setObjectName(name);
-    Form1->MenuOutils->insertAction(Form1->mesoutils1 ? Form1->mesoutils1->menuAction() : nullptr, item);
-    return item;
+    TEditorHost* host = EditorHost();
+    return host ? host->ToolsMenuItem(name, caption) : nullptr;
 }
 
 void InstallSpyMenus() {
@@ -381,7 +378,7 @@ void TForm16::LoadDefaults() {
 void TForm16::LoadFields(const QString&) {
     LoadDefaults();
     const int row = TargetRow();
-    TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     if (row < 0) return;
     int first = row, last = row;
     while (first > 0 && list->keyword(first - 1) == u"Objet"_s) --first;
@@ -389,7 +386,7 @@ void TForm16::LoadFields(const QString&) {
     last = qMin(last, first + kMaxObjects - 1);
     for (int r = first; r <= last; ++r) {
         CapturedObjects << ObjectFromParams(list->params(r), ParamSeparator());
-        loadedRows_ << QPersistentModelIndex(list->items().index(r, 0));
+        loadedRows_ << QPersistentModelIndex(list->index(r, 0));
         loadedParams_ << list->params(r);
     }
     startOn(TabSheet4);
@@ -436,9 +433,10 @@ void TForm16::PrcRun() {
     platform::Platform& d = platform::desktop();
     QApplication::setOverrideCursor(QCursor(Image1->pixmap(), 16, 16));
     Image1->hide();
-    const Qt::WindowStates mainState = Form1->windowState();
+    QWidget* main = EditorHost()->Window();
+    const Qt::WindowStates mainState = main->windowState();
     if (CheckBox1->isChecked()) showMinimized();
-    if (CheckBox2->isChecked()) Form1->showMinimized();
+    if (CheckBox2->isChecked()) main->showMinimized();
     capturing_ = true;
     quint64 last = 0;
     while (capturing_) {
@@ -458,7 +456,7 @@ void TForm16::PrcRun() {
     showNormal();
     raise();
     activateWindow();
-    Form1->setWindowState(mainState);
+    main->setWindowState(mainState);
     setWindowTitle(u"Spy"_s);
 }
 
@@ -605,7 +603,7 @@ void TForm16::Button2Click() {
     s.SpyReduceForm = CheckBox1->isChecked();
     s.SpyReduceApp = CheckBox2->isChecked();
     s.SpyShowObjet = CheckBox3->isChecked();
-    platform::IniFile ini(Form1->GetConfigFileName());
+    platform::IniFile ini(ConfigFileName(EditedMacroPath()));
     ini.WriteString(u"Spy"_s, u"ReduceForm"_s, TForm1::BoolToText(s.SpyReduceForm));
     ini.WriteString(u"Spy"_s, u"ReduceApp"_s, TForm1::BoolToText(s.SpyReduceApp));
     ini.WriteString(u"Spy"_s, u"ShowObjet"_s, TForm1::BoolToText(s.SpyShowObjet));
@@ -692,7 +690,7 @@ int TForm16::firstWritten() const {
 }
 
 bool TForm16::loadedRowsIntact() const {
-    const TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     for (qsizetype i = 0; i < loadedRows_.size(); ++i) {
         const QPersistentModelIndex& row = loadedRows_[i];
         if (!row.isValid() || list->keyword(row.row()) != u"Objet"_s || list->params(row.row()) != loadedParams_[i])
@@ -702,7 +700,7 @@ bool TForm16::loadedRowsIntact() const {
 }
 
 bool TForm16::Commit() {
-    TListView* list = Form1->ListView1;
+    TEditorHost* host = EditorHost();
     if (Modifying() && !loadedRowsIntact())
         return Refuse(u"Les lignes en cours de modification ont été supprimées ou changées depuis l'ouverture de "
                       "cette fenêtre : la modification n'est pas enregistrée."_s);
@@ -710,16 +708,14 @@ bool TForm16::Commit() {
     const EditModeAs add(false);
     if (!Modifying()) {
         for (int i = firstWritten(); i < CapturedObjects.size(); ++i)
-            Form1->add_insert(u"Objet"_s, ObjectParams(CapturedObjects[i]), 17);
+            host->AddRow({u"Objet"_s, ObjectParams(CapturedObjects[i]), 17});
         return true;
     }
     const int first = loadedRows_.first().row();
-    for (qsizetype i = loadedRows_.size(); i-- > 0;) list->remove(loadedRows_[i].row());
-    for (int i = firstWritten(), at = first; i < CapturedObjects.size(); ++i, ++at) {
-        list->insert(at, {u"Objet"_s, ObjectParams(CapturedObjects[i]), 17});
-        Form1->SaveBeforeChange(at);
-    }
-    TForm1::Select_unique(list, first);
+    for (qsizetype i = loadedRows_.size(); i-- > 0;) host->RemoveRow(loadedRows_[i].row());
+    for (int i = firstWritten(), at = first; i < CapturedObjects.size(); ++i, ++at)
+        host->InsertRow(at, {u"Objet"_s, ObjectParams(CapturedObjects[i]), 17});
+    host->SelectRow(first);
     return true;
 }
 

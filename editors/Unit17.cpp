@@ -1,9 +1,11 @@
 #include "editors/Unit17.h"
 
+#include "core/EditorHost.h"
+#include "core/MacroDocument.h"
 #include "core/HelpContext.h"
 #include "core/RunControl.h"
 #include "core/Services.h"
-#include "core/Unit1.h"
+#include "core/History.h"
 #include "editors/Unit16.h"
 #include "engine/mdlfnct.h"
 #include "look/UBackGround.h"
@@ -34,6 +36,9 @@ W* named(W* w, const QString& name) {
 }
 
 QString handleText(quint64 w) { return QString::number(w); }
+
+// The run may ask for a window with no editor made: the list then stands alone.
+const QWidget* mainWindow() { return EditorHost() ? EditorHost()->Window() : nullptr; }
 
 }  // namespace
 
@@ -111,7 +116,7 @@ void TForm17::RechercherObjet1Click() {
     SpeedButton1->show();
     Label1->setText(u"Classe recherchée"_s);
     Memo1->clear();
-    if (!isVisible()) PlaceNear(*this, Form1);
+    if (!isVisible()) PlaceNear(*this, mainWindow());
     show();
     raise();
     activateWindow();
@@ -124,7 +129,7 @@ void TForm17::ShowChoice(const QVector<quint64>& windows) {
     for (quint64 w : windows) addRow(w);
     ChoiceDone = false;
     Chosen = 0;
-    if (!isVisible()) PlaceNear(*this, Form1);
+    if (!isVisible()) PlaceNear(*this, mainWindow());
     show();
     Button1->setEnabled(true);
     Edit1->hide();
@@ -174,7 +179,7 @@ void TForm17::SpeedButton1Click() {
 
 void TForm17::Button3Click() {
     QStringList named;
-    const TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     for (int r = 0; r < list->count(); ++r)
         if (list->keyword(r) == u"Objet"_s) named << SplitFields(list->params(r), ParamSeparator())[1];
     for (int i = ListView1->topLevelItemCount(); i-- > 0;)

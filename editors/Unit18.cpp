@@ -2,7 +2,6 @@
 
 #include "core/Helpers.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 #include "platform/Platform.h"
 
 #include <QButtonGroup>

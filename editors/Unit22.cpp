@@ -7,7 +7,6 @@
 #include "core/Helpers.h"
 #include "core/Params.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
@@ -558,7 +557,7 @@ bool TForm22::eventFilter(QObject* watched, QEvent* e) {
 // ---- The saved markers ----
 
 void TForm22::Sauvegarder1Click() {
-    platform::IniFile ini(Form1->GetConfigFileName());
+    platform::IniFile ini(ConfigFileName(EditedMacroPath()));
     for (int i = 0; i < 4; ++i) {
         const int m = std::array{Zone1, Zone2, Image1Corner, Image2Corner}[size_t(i)];
         const QPoint c = Corner(m);

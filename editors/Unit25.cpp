@@ -1,7 +1,8 @@
 #include "editors/Unit25.h"
 
+#include "core/EditorHost.h"
+#include "core/MacroDocument.h"
 #include "core/Services.h"
-#include "core/Unit1.h"
 #include "engine/ScriptControl.h"
 
 #include <QGridLayout>
@@ -93,7 +94,7 @@ void TForm25::Edit1Change() {
     if (Edit1->text().trimmed().isEmpty()) return;
     control->Language = ComboBox1->currentText();
     const QString expression = SubstituteVariables(ScriptLanguageOf(control->Language), Edit1->text(),
-                                                   DeclaredScriptVariables(Form1->Macro));
+                                                   DeclaredScriptVariables(EditedMacro()));
     try {
         control->Reset(kPreviewBound);
         const QVariant value = control->Eval(expression, kPreviewBound);

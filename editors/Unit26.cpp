@@ -1,7 +1,6 @@
 #include "editors/Unit26.h"
 
-#include "core/FileDialog.h"
-#include "core/Unit1.h"
+#include "core/EditorHost.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +38,5 @@ TForm26::TForm26(QWidget* parent) : TCommandDialog(26, u"Commande Exécute"_s, u
 void TForm26::Preset(const QString& text) { ComboBox1->setEditText(text); }
 
 void TForm26::Button3Click() {
-    TFileDialog* d = Form1->OpenDialog2;
-    if (d->Execute()) ComboBox1->setEditText(d->FileName);
+    if (QString file; EditorHost()->ChooseFile(file)) ComboBox1->setEditText(file);
 }

@@ -6,7 +6,6 @@
 #include "core/HelpContext.h"
 #include "core/Helpers.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

@@ -1,11 +1,14 @@
 #include "editors/Unit28.h"
 
+#include "core/CommandIcons.h"
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
 #include "core/FileDialog.h"
 #include "core/Helpers.h"
 #include "core/History.h"
 #include "core/Services.h"
-#include "core/Unit1.h"
+#include "core/MacroList.h"
+#include "editors/CommandDialog.h"
 #include "engine/SysVars.h"
 #include "look/UBackGround.h"
 #include "platform/AtomicFile.h"
@@ -62,7 +65,7 @@ QString TForm28::RecordingFile() { return programFile(QStringLiteral("temp.sqc")
 TForm28::TForm28(QWidget* parent) : TForm(28, QStringLiteral("Capture séquence"), parent) {
     recorder::TEventWatch::Instance().Recording = &Recorder;
     Available = desktop().CanWatchDesktopEvents();
-    if (Form1.made() && Form1->Enregistrerunesequence1) Form1->Enregistrerunesequence1->setEnabled(Available);
+    if (TEditorHost* host = EditorHost()) host->EnableRecording(Available);
     setFixedSize(430, 250);
 
     auto named = [this]<typename W>(W* w, const char* name, const QRect& place) {
@@ -174,9 +177,9 @@ void TForm28::SpeedButton1Click() {
         return;
     }
     Timer1->start(200);
-    if (!resume && Form1.made() && Form1->isVisible()) {
-        savedMainState_ = Form1->windowState();
-        Form1->showMinimized();
+    if (QWidget* main = EditorHost() ? EditorHost()->Window() : nullptr; !resume && main && main->isVisible()) {
+        savedMainState_ = main->windowState();
+        main->showMinimized();
     }
     setButtons();
 }
@@ -201,9 +204,9 @@ void TForm28::SpeedButton3Click() {
     closeRecording();
     Paused = false;
     UpdateEventWatch();
-    if (Form1.made() && Form1->isMinimized()) {
-        Form1->setWindowState(savedMainState_ & ~Qt::WindowMinimized);
-        Form1->show();
+    if (QWidget* main = EditorHost() ? EditorHost()->Window() : nullptr; main && main->isMinimized()) {
+        main->setWindowState(savedMainState_ & ~Qt::WindowMinimized);
+        main->show();
     }
     setButtons();
 }
@@ -218,25 +221,22 @@ void TForm28::Timer1Timer() {
 // The recording into the open macro, optimised and adjusted as the options say; one undo step.
 void TForm28::Button1Click() {
     const QString file = RecordingFile();
-    if (!Form1.made() || !QFile::exists(file)) return;
+    TEditorHost* host = EditorHost();
+    if (!host || !QFile::exists(file)) return;
     const QString extra = Edit1->text().trimmed();
     if (!mdlfnct::IsInteger(extra)) {
         MessageDlg(QStringLiteral("\"%1\" n'est pas un nombre entier de secondes.").arg(extra), MsgType::Error, mbOK);
         return;
     }
-    TListView scratch;
-    Form1->OpenFileMacro(file, &scratch,
-                         QStringLiteral("Préparation de la séquence d'enregistrement, veuillez patienter SVP."), -1);
-    QVector<MacroCommand> rows = scratch.items().rows();
+    QVector<MacroCommand> rows = host->ReadMacroFile(
+        file, QStringLiteral("Préparation de la séquence d'enregistrement, veuillez patienter SVP."));
     if (CheckBox1->isChecked()) recorder::Optimise(rows);
     recorder::AdjustForCopy(rows, mdlfnct::StrToIntOrZero(extra), CheckBox2->isChecked());
-    const bool group = rows.size() > 1;
     const EditModeAs adding(false);
-    if (group) Form1->AddHistory(0, HistoryAction::GroupBegin, QString(), QString());
+    const THistoryGroup group(rows.size() > 1);
     for (const MacroCommand& row : std::as_const(rows))
-        Form1->add_insert(row.keyword, row.params, TForm1::GetImageIndexOfText(row.keyword));
-    Form1->OneVarOnly(QStringLiteral("[HANDLE.FOREGROUNDWINDOW]"));  // its deletions belong to the step
-    if (group) Form1->AddHistory(0, HistoryAction::GroupEnd, QString(), QString());
+        host->AddRow({row.keyword, row.params, CommandIcons::of(row.keyword)});
+    host->KeepFirstDeclaration(QStringLiteral("[HANDLE.FOREGROUNDWINDOW]"));  // its deletions belong to the step
 }
 
 // The recording as it stands, into a macro file of the user's choice.

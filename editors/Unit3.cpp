@@ -1,7 +1,8 @@
 #include "editors/Unit3.h"
 
+#include "core/EditorHost.h"
 #include "core/Helpers.h"
-#include "core/Unit1.h"
+#include "core/MacroDocument.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,11 +29,14 @@ TForm3::TForm3(QWidget* parent) : TCommandDialog(3, u"Label"_s, u"Label"_s, 1136
 
 void TForm3::FillLists() {
     if (Keyword() == u"Goto")
-        Form1->List_Label(ComboBox1);
+        FillNames(ComboBox1, EditedMacro()->FirstFields({u"Label"_s}));
     else
         FillKeepingText(ComboBox1, {});
 }
 
 void TForm3::LoadDefaults() {
-    if (Keyword() == u"Label") Form1->New_Label_Name(ComboBox1);
+    if (Keyword() != u"Label") return;
+    const QString name = EditedMacro()->FreshName(u"Label"_s, u"Label"_s);
+    if (ComboBox1->isEditable()) ComboBox1->setEditText(name);
+    else ComboBox1->setCurrentText(name);
 }

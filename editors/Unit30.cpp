@@ -1,6 +1,8 @@
 #include "editors/Unit30.h"
 
+#include "core/CommandIcons.h"
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
 #include "core/FileDialog.h"
 #include "core/Helpers.h"
 #include "core/Params.h"
@@ -87,7 +89,7 @@ QString bare(QString name) {
     return name;
 }
 
-bool declared(const QString& name) { return Form1->Fonction_existe_with_param(nullptr, u"Variable"_s, 1, name); }
+bool declared(const QString& name) { return EditedMacro()->HasRowWithField(u"Variable"_s, 1, name); }
 
 }  // namespace
 
@@ -572,11 +574,11 @@ void TForm30::AfterCommit() {
             MessageDlg(u"Certains champs ne sont pas déclarer comme variable, ils seront créés automatiquement."_s,
                        MsgType::Warning, mbOK);
         told = true;
-        const TListView* list = Form1->ListView1;
+        const TMacroDocument* list = EditedMacro();
         int at = 0;
         while (list->hasRow(at) && list->keyword(at) == u"Variable") ++at;
         InsertRow(at, u"Variable"_s, name + ParamSeparator() + ParamSeparator() + u"Alpha"_s + ParamSeparator(),
-                  TForm1::GetImageIndexOfText(u"Variable"_s));
+                  CommandIcons::of(u"Variable"_s));
     }
     RowEditing().modifying = false;
 }

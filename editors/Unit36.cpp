@@ -1,7 +1,8 @@
 #include "editors/Unit36.h"
 
+#include "core/EditorHost.h"
+#include "core/MacroDocument.h"
 #include "core/Helpers.h"
-#include "core/Unit1.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -35,7 +36,7 @@ TForm36::TForm36(QWidget* parent) : TCommandDialog(36, u"Procédure"_s, u"Proced
                         {[=] { return !declaring() || !name().trimmed().isEmpty(); },
                          u"Veuillez donner un nom à la procédure."_s},
                         {[=, this] {
-                             return !RadioButton3->isChecked() || Form1->procedure_exists(nullptr, name()) >= 0;
+                             return !RadioButton3->isChecked() || mdlfnct::ProcedureExists(*EditedMacro(), name()) >= 0;
                          },
                          u"La procédure que vous voulez appeler n'existe pas."_s}}});
     ArrangeInColumn();
@@ -69,7 +70,7 @@ void TForm36::RadioButton2Click() {
 
 void TForm36::RadioButton3Click() {
     RadioButton3->setChecked(true);
-    Form1->List_procedure(ComboBox1);
+    FillNames(ComboBox1, EditedMacro()->Procedures());
     ComboBox1->setEditText(ComboBox1->itemText(0));
     ComboBox1->setEnabled(true);
     if (isVisible()) ComboBox1->setFocus();
@@ -82,14 +83,14 @@ void TForm36::SpeedButton1Click() {
 }
 
 void TForm36::enableEnd() {
-    TListView* list = Form1->ListView1;
-    const int selected = Modifying() ? TargetRow() : list->selectedIndex();
+    const TMacroDocument* list = EditedMacro();
+    const int selected = Modifying() ? TargetRow() : EditorHost()->CurrentRow();
     const int row = selected >= 0 ? selected : list->count() - 1;
-    RadioButton2->setEnabled(Form1->CanGetEndofProcedure(list, row, true));
+    RadioButton2->setEnabled(list->ProceduresBalanced(row, true));
 }
 
 bool TForm36::declaredElsewhere(const QString& name) const {
-    const TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     const int modified = TargetRow();
     for (int r = 0; r < list->count(); ++r)
         if (r != modified && list->keyword(r) == u"Procedure" && list->params(r) == name) return true;

@@ -2,7 +2,6 @@
 
 #include "core/KeyBoard.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 #include "look/XPMenu.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
@@ -237,7 +236,7 @@ void TForm4::LoadDefaults() { opening(); }
 // the keyboard first), so a row never reopens with a key twice or a warning.
 void TForm4::LoadFields(const QString& params) {
     opening();
-    TParamFields fields = TForm1::GetParam(params);
+    TParamFields fields = SplitFields(params, ParamSeparator(), SplitRule::Editor);
     const int n = fields.Count - 1;
     // A key named like the separator leaves an empty field between two separators.
     for (int i = 1; i <= n; ++i)

@@ -1,8 +1,9 @@
 #include "editors/Unit5.h"
 
+#include "core/EditorHost.h"
+#include "core/MacroDocument.h"
 #include "core/Params.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "engine/Handlers.h"
 #include "engine/Runner.h"
 #include "platform/IniFile.h"
@@ -123,7 +124,7 @@ void TForm5::setPreview(const QImage& picture) {
 
 QStringList TForm5::namesInRows() const {
     QStringList names;
-    const TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     for (int r = 0; r < list->count(); ++r)
         if (list->keyword(r) == u"Move Mouse")
             if (const QString name = SplitFields(list->params(r), ParamSeparator())[4]; !name.isEmpty()) names << name;
@@ -292,7 +293,7 @@ void TForm5::FormClose() {
     Capture = true;
     const QString shortcut = HotKey1->keySequence().toString(QKeySequence::PortableText);
     settings().CaptureMouseHotKey = shortcut;
-    platform::IniFile ini(Form1->GetConfigFileName());
+    platform::IniFile ini(ConfigFileName(EditedMacroPath()));
     ini.WriteString(u"HotKey"_s, u"Capture mouse"_s, shortcut);
     ini.UpdateFile();
     registerCaptureKey(0);

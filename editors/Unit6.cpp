@@ -2,7 +2,6 @@
 
 #include "core/Helpers.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 #include "editors/Unit7.h"
 
 #include <QBitmap>

@@ -1,10 +1,11 @@
 #include "editors/Unit8.h"
 
 #include "core/Dialogs.h"
+#include "core/EditorHost.h"
+#include "core/MacroDocument.h"
 #include "core/FileDialog.h"
 #include "core/Helpers.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "editors/Unit20.h"
 #include "engine/SysVars.h"
 
@@ -114,7 +115,7 @@ void TForm8::filterName(const QString& typed) {
         operators ? u"Caractères impossibles dans le nom de variable + - / * ="_s
                   : u"Caractère impossible dans le nom de variable : %1 sépare les paramètres."_s.arg(
                         ParamSeparator());
-    Form1->ShowBalloonTip(Edit1, 0, why, u"Information"_s);
+    EditorHost()->ShowBalloon(Edit1, why, u"Information"_s);
 }
 
 // A system variable's name sets what its kind and access allow.
@@ -173,7 +174,9 @@ void TForm8::PopupMenu1Popup() {
 
 void TForm8::LoadDefaults() {
     Edit2->clear();
-    Form1->New_Var_Name(Edit1);
+    const QString name = EditedMacro()->FreshName(kVariable, u"Var"_s);
+    Edit1->setText(name);
+    Edit1->setSelection(1, int(name.size()) - 2);  // "Var3" of "<Var3>"
 }
 
 void TForm8::AfterShow() {
@@ -183,7 +186,7 @@ void TForm8::AfterShow() {
 
 bool TForm8::addAtHead(const QString& params) {
     if (!FitsInRow(params)) return false;
-    const TListView* list = Form1->ListView1;
+    const TMacroDocument* list = EditedMacro();
     int at = 0;
     while (at < list->count() && list->keyword(at) == kVariable) ++at;
     InsertRow(at, kVariable, params, IconIndex());
@@ -201,10 +204,10 @@ bool TForm8::Commit() {
     if (!FitsInRow(params)) return false;
     const int row = TargetRowOrTell();
     if (row < 0) return false;
-    TListView* list = Form1->ListView1;
+    TMacroDocument* list = EditedMacro();
     const QString before = list->params(row);
     list->setParams(row, params);  // so that the declaration itself does not count as a use
-    const bool used = Form1->ChangeVarName(openedName_, newName, false);
+    const bool used = EditorHost()->VariableInUse(openedName_, newName);
     list->setParams(row, before);
     const bool follow =
         used && MessageDlg(u"Vous avez changé le nom de la variable alors qu'elle est utilisée en paramètre. Voulez "
@@ -212,6 +215,6 @@ bool TForm8::Commit() {
                            MsgType::Warning, mbOK | mbCancel, u"Attention"_s) == mrOk;
     const THistoryGroup group(follow);
     if (!TCommandDialog::Commit()) return false;
-    if (follow) Form1->ChangeVarName(openedName_, newName, true);
+    if (follow) EditorHost()->RenameVariable(openedName_, newName);
     return true;
 }

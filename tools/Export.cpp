@@ -81,7 +81,7 @@ struct Packed {
 // the plug-ins the macro uses; they join the packed files.
 bool prepareSettings(const QString& scratch, QVector<Packed>& packed) {
     const QString config = scratch + u"/config.ini"_s;
-    const QString active = ConfigFileFor(EditedMacroPath());
+    const QString active = ConfigFileName(EditedMacroPath());
     if (QFileInfo::exists(active) && !QFile::copy(active, config)) {
         notFound(active);
         return false;

@@ -160,7 +160,7 @@ void TForm19::Button6Click() {
     const QString target = macro.dir().filePath(macro.completeBaseName() + QStringLiteral(".ini"));
     QVector<std::pair<QString, int>> colours;
     {
-        const IniFile source(ConfigFileFor(EditedMacroPath()));
+        const IniFile source(ConfigFileName(EditedMacroPath()));
         for (const QString& name : CommandNames) {
             const int colour = source.ReadInteger("ColorCommandes", name, clWhite);
             if (colour != clWhite) colours.append({name, colour});

@@ -62,7 +62,7 @@ QString colorSection(const QString& rubric) { return QStringLiteral("Color") + r
 
 // The settings file in use.
 IniFile configFile() {
-    return IniFile(ConfigFileFor(EditedMacroPath()));
+    return IniFile(ConfigFileName(EditedMacroPath()));
 }
 
 TColor rowColor(const QString& rubric, const QString& row) {

@@ -174,7 +174,7 @@ TEST_F(HelpTest, EveryNodeAndEveryCommandIsDescribedInBothLanguages) {
         choose(language);
         for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it) {
             form->TreeView1->setCurrentItem(*it);
-            TreeView1Click();
+            TreeView1Click(*Form1);
             const QString text = form->RichEdit2->toPlainText();
             EXPECT_FALSE(text.trimmed().isEmpty()) << language.toStdString() << ": "
                                                    << GetTreeViewFullText(form->TreeView1, false).toStdString();
@@ -186,7 +186,7 @@ TEST_F(HelpTest, EveryNodeAndEveryCommandIsDescribedInBothLanguages) {
             QString text = DescriptionBlock(DescriptionLines, keyword).join(u'\n');
             if (c.node) {
                 ASSERT_TRUE(select(QString::fromUtf16(c.node))) << keyword.toStdString();
-                TreeView1Click();
+                TreeView1Click(*Form1);
                 text = form->RichEdit2->toPlainText();
             }
             EXPECT_TRUE(text.contains(keyword)) << language.toStdString() << ", " << keyword.toStdString() << ": "
@@ -222,7 +222,7 @@ TEST_F(HelpTest, TheDialogEachNodeOpensLeadsToTheHelpSectionOfThatNode) {
             form->TreeView1->setCurrentItem(*it);
             const QString path = GetTreeViewFullText(form->TreeView1, true);
             const QString shown = GetTreeViewFullText(form->TreeView1, false);
-            TreeView1DblClick();
+            TreeView1DblClick(*Form1);
             QWidget* dialog = visibleDialog();
             if (!dialog) continue;
             ++dialogs;

@@ -118,7 +118,7 @@ TEST_F(LanguageTest, AFileReplacesTheTextsItNamesAndNoOthers) {
     EXPECT_EQ(Window(4)->windowTitle(), typeSpecial);
     // The double-click dispatches on the built-in names.
     ASSERT_TRUE(select(u"Clavier > Tape de Texte"_s));
-    TreeView1DblClick();
+    TreeView1DblClick(*Form1);
     EXPECT_TRUE(Window(2)->isVisible());
 }
 
@@ -190,7 +190,7 @@ TEST_F(LanguageTest, SavingADescriptionKeepsEverySection) {
               "[Menu1]\r\nMacro1=Macro\r\n;;Clavier > Tape de Texte;;\r\nAncienne.\r\n" + sections);
     LoadLanguageFile(u"Test"_s);
     ASSERT_TRUE(select(u"Clavier > Tape de Texte"_s));
-    TreeView1Click();
+    TreeView1Click(*Form1);
     EXPECT_EQ(form->RichEdit2->toPlainText(), u"Ancienne.");
     form->RichEdit2->setPlainText(u"Nouvelle.\nSuite."_s);
     form->findChild<QAction*>(u"Enregistrer2"_s)->trigger();
@@ -198,9 +198,9 @@ TEST_F(LanguageTest, SavingADescriptionKeepsEverySection) {
               "[Menu1]\r\nMacro1=Macro\r\n" + sections + ";;Clavier > Tape de Texte;;\r\nNouvelle.\r\nSuite.\r\n");
     // Shown again after another node: the edited text.
     ASSERT_TRUE(select(u"Souris > Clique"_s));
-    TreeView1Click();
+    TreeView1Click(*Form1);
     ASSERT_TRUE(select(u"Clavier > Tape de Texte"_s));
-    TreeView1Click();
+    TreeView1Click(*Form1);
     EXPECT_EQ(form->RichEdit2->toPlainText(), u"Nouvelle.\nSuite.");
 }
 
@@ -208,7 +208,7 @@ TEST_F(LanguageTest, AFirstClickStoresNoBlockWithoutAPath) {
     DescriptionLines = {u"[Menu1]"_s};
     form->RichEdit2->setPlainText(u"typed before any node"_s);
     ASSERT_TRUE(select(u"Souris > Clique"_s));
-    TreeView1Click();
+    TreeView1Click(*Form1);
     EXPECT_EQ(DescriptionLines, QStringList({u"[Menu1]"_s}));
     EXPECT_EQ(LastDescriptionPath, u"Souris > Clique");
 }
@@ -225,14 +225,14 @@ TEST_F(LanguageTest, DefineHGivesTheLongestKeysContext) {
 
 TEST_F(LanguageTest, DoubleClicksOpenTheirDialogsWithTheirPresets) {
     ASSERT_TRUE(select(u"Exécute > Email"_s));
-    TreeView1DblClick();
+    TreeView1DblClick(*Form1);
     auto* execute = static_cast<TForm26*>(Window(26));
     ASSERT_TRUE(execute->isVisible());
     EXPECT_EQ(execute->ComboBox1->currentText(), u"mailto:");
     execute->close();
 
     ASSERT_TRUE(select(u"Examine > Différent"_s));
-    TreeView1DblClick();
+    TreeView1DblClick(*Form1);
     ASSERT_TRUE(Window(11)->isVisible());
     EXPECT_TRUE(Window(11)->findChild<QRadioButton*>(u"RadioButton4"_s)->isChecked());
     Window(11)->close();
@@ -241,18 +241,18 @@ TEST_F(LanguageTest, DoubleClicksOpenTheirDialogsWithTheirPresets) {
     const auto previous = PresetFonctionDialog;
     PresetFonctionDialog = [&](const QString& category, const QString& item) { fonction = {category, item}; };
     ASSERT_TRUE(select(u"Fonction > Texte > Longueur"_s));
-    TreeView1DblClick();
+    TreeView1DblClick(*Form1);
     PresetFonctionDialog = previous;
     EXPECT_EQ(fonction, QStringList({u"Texte"_s, u"Longeur"_s}));
 
     for (const QString& path : {u"Clavier"_s, u"Fonction > Date"_s}) {
         ASSERT_TRUE(select(path));
-        TreeView1DblClick();
+        TreeView1DblClick(*Form1);
         EXPECT_EQ(visibleForms(), QStringList()) << path.toStdString();
     }
     EXPECT_TRUE(messages.shown.isEmpty());
     ASSERT_TRUE(select(u"Ouvrir une session au démarrage"_s));
-    TreeView1DblClick();
+    TreeView1DblClick(*Form1);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.contains(u"n'existe pas sur ce système"_s));
 }
