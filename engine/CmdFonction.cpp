@@ -87,7 +87,7 @@ FonctionResult FonctionError(const QString& message) {
 
 // A category's error is the row's (the runner holds it until the row ends).
 CommandResult ExecFonction(CommandCall& c) {
-    const FonctionCall call{c.param, c.param.value(4)};
+    const FonctionCall call{c.ctx, c.param, c.param.value(4)};
     const QString category = c.param.text(2);
     for (const Category& known : kCategories) {
         if (category != QStringView(known.name)) continue;

@@ -8,6 +8,7 @@
 #include "core/Startup.h"
 #include "engine/EngineServices.h"
 #include "engine/Fonction.h"
+#include "engine/RunContext.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
@@ -75,12 +76,12 @@ constexpr AttributeQuestion kAttributes[] = {
 }  // namespace
 
 FonctionResult ClipboardFunction(const FonctionCall& c) {
-    if (c.function() == u"Texte") return platform::desktop().GetClipboardText();
+    if (c.function() == u"Texte") return c.ctx.Desktop().GetClipboardText();
     return std::nullopt;
 }
 
 FonctionResult CursorFunction(const FonctionCall& c) {
-    const platform::POINT p = platform::desktop().GetCursorPos();
+    const platform::POINT p = c.ctx.Desktop().GetCursorPos();
     if (c.function() == u"Position X") return number(p.x);
     if (c.function() == u"Position Y") return number(p.y);
     return std::nullopt;
@@ -88,7 +89,7 @@ FonctionResult CursorFunction(const FonctionCall& c) {
 
 // A handle must name a window that exists.
 FonctionResult HandleFunction(const FonctionCall& c) {
-    platform::Platform& desk = platform::desktop();
+    platform::Platform& desk = c.ctx.Desktop();
     const int handle = StrToIntOrZero(c.v);
     if (!IsInteger(c.v) || handle <= 0 || !desk.IsWindow(platform::HWND(handle)))
         return FonctionError(QStringLiteral("Numéro de handle invalide."));
@@ -96,7 +97,7 @@ FonctionResult HandleFunction(const FonctionCall& c) {
     QRect r;
     desk.GetWindowRect(w, r);
     const QString fn = c.function();
-    if (fn == u"Texte") return GetWindowCaption(w);
+    if (fn == u"Texte") return GetWindowCaption(desk, w);
     if (fn == u"Longueur") return number(r.width());
     if (fn == u"Largeur") return number(r.height());
     if (fn == u"Position X") return number(r.left());
@@ -172,8 +173,8 @@ FonctionResult FolderFunction(const FonctionCall& c) {
 }
 
 FonctionResult ScreenFunction(const FonctionCall& c) {
-    if (c.function() == u"Longueur") return number(platform::desktop().GetSystemMetrics(platform::SM_CXSCREEN));
-    if (c.function() == u"Largeur") return number(platform::desktop().GetSystemMetrics(platform::SM_CYSCREEN));
+    if (c.function() == u"Longueur") return number(c.ctx.Desktop().GetSystemMetrics(platform::SM_CXSCREEN));
+    if (c.function() == u"Largeur") return number(c.ctx.Desktop().GetSystemMetrics(platform::SM_CYSCREEN));
     return QString();
 }
 

@@ -13,7 +13,7 @@ CommandResult ExecQuestion(CommandCall& c, bool& cancelled) {
     const QString title = c.param.value(1);
     const QString message = c.param.value(2);
     const QString variable = c.param.text(3);
-    const platform::HWND foreground = platform::desktop().GetForegroundWindow();
+    const platform::HWND foreground = c.ctx.Desktop().GetForegroundWindow();
     cancelled = false;
     if (variable.isEmpty()) {
         RunMessageDlg(message, MsgType::Information, mbOK, title);
@@ -26,7 +26,7 @@ CommandResult ExecQuestion(CommandCall& c, bool& cancelled) {
     while (!state.QuestionAnswered && !QCoreApplication::closingDown()) c.ctx.Wait(300);
     c.Write(variable, Form10->Edit1->text());
     Form10->hide();
-    if (foreground) mdlfnct::ForceForegroundWindow(foreground);
+    if (foreground) mdlfnct::ForceForegroundWindow(c.ctx.Desktop(), foreground);
     cancelled = Form10->Cancelled;
     return Done();
 }

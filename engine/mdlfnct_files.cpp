@@ -172,6 +172,6 @@ bool FindFilesRecursive(int depth, const QString& folder, const QString& masks, 
     return true;
 }
 
-bool SetPowerState(bool suspend, bool force) { return platform::desktop().SetSystemPowerState(suspend, force); }
+bool SetPowerState(platform::Platform& desk, bool suspend, bool force) { return desk.SetSystemPowerState(suspend, force); }
 
 }  // namespace mdlfnct

@@ -122,7 +122,7 @@ TEST_F(ObjectSearchTest, EachCriterionKeepsTheWindowsThatMeetIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const quint64 first = FindObjectWindow(c.object);
+        const quint64 first = FindObjectWindow(platform::desktop(), c.object);
         // As vectors: Qt's own comparison hands memcmp a null pointer for an empty list.
         const auto asVector = [](const QVector<quint64>& v) { return std::vector<quint64>(v.begin(), v.end()); };
         EXPECT_EQ(asVector(ObjectCandidates), asVector(c.found));
@@ -131,15 +131,15 @@ TEST_F(ObjectSearchTest, EachCriterionKeepsTheWindowsThatMeetIt) {
 }
 
 TEST_F(ObjectSearchTest, ACapturedWindowDescribesItselfWithEveryCriterion) {
-    const TCmObjet o = DescribeWindow(301);
+    const TCmObjet o = DescribeWindow(platform::desktop(), 301);
     EXPECT_EQ(o.Handle, 301);
     EXPECT_EQ(o.ParentHandle, 300);
     EXPECT_EQ(o.ClassName, "Scroll");
     EXPECT_EQ(o.Width, 20);
     EXPECT_EQ(o.Height, 300);
     EXPECT_EQ(o.CriteriaFlags(), 254);
-    EXPECT_EQ(FindObjectWindow(o), 301u);
-    EXPECT_EQ(DescribeWindow(100).Application, "unit_tests");
+    EXPECT_EQ(FindObjectWindow(platform::desktop(), o), 301u);
+    EXPECT_EQ(DescribeWindow(platform::desktop(), 100).Application, "unit_tests");
 }
 
 // ---- The visual effect ----
