@@ -48,9 +48,9 @@ CommandResult waitForObject(TRunContext& ctx, const TCmObjet& o, int timeout) {
     bool shown = false, expired = false;
     while (ObjectCandidates.isEmpty() && runGoesOn(ctx) && ctx.State.ExecState != 0) {
         if (!shown && clock.elapsed() >= 1000) {
-            VisualEffect::ShowVisualEffect(platform::programFile(QStringLiteral("searchObject.gif")),
+            VisualEffect::ShowVisualEffect(ctx.Desktop(), platform::programFile(QStringLiteral("searchObject.gif")),
                                            ctx.Settings().ObjectPosX, ctx.Settings().ObjectPosY);
-            VisualEffect::SetVisualEffectText(text);
+            VisualEffect::SetVisualEffectText(ctx.Desktop(), text);
             shown = true;
         }
         ctx.Wait(800);
@@ -61,7 +61,7 @@ CommandResult waitForObject(TRunContext& ctx, const TCmObjet& o, int timeout) {
             break;
         }
     }
-    if (shown) VisualEffect::CloseVisualEffect();
+    if (shown) VisualEffect::CloseVisualEffect(ctx.Desktop());
     if (expired) return RunError(text + QStringLiteral("\r[OBJECT.TIMEOUT] a expiré.\r"), 2);
     return Done();
 }

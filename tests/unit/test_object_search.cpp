@@ -171,9 +171,9 @@ protected:
 
 TEST_F(VisualEffectTest, ShowingStartsTheProgramThenSendsPicturePositionStartAndText) {
     installProgram(true);
-    VisualEffect::ShowVisualEffect("/p/searchObject.gif", 944, 668);
-    VisualEffect::SetVisualEffectText("texte");
-    VisualEffect::CloseVisualEffect();
+    VisualEffect::ShowVisualEffect(platform::desktop(), "/p/searchObject.gif", 944, 668);
+    VisualEffect::SetVisualEffectText(platform::desktop(), "texte");
+    VisualEffect::CloseVisualEffect(platform::desktop());
     EXPECT_EQ(calls("StartProgram"), QStringList({"StartProgram " + program}));
     EXPECT_EQ(calls("SendProgramMessage"),
               QStringList({"SendProgramMessage 0x384 9025 0 0 /p/searchObject.gif", "SendProgramMessage 0x384 9031 944 668 ",
@@ -182,12 +182,12 @@ TEST_F(VisualEffectTest, ShowingStartsTheProgramThenSendsPicturePositionStartAnd
 }
 
 TEST_F(VisualEffectTest, ClosingNeverStartsTheProgramAndAMissingOneIsSkippedSilently) {
-    VisualEffect::CloseVisualEffect();  // no program, no window
+    VisualEffect::CloseVisualEffect(platform::desktop());  // no program, no window
     installProgram(false);              // a program that shows no window
-    VisualEffect::CloseVisualEffect();
+    VisualEffect::CloseVisualEffect(platform::desktop());
     EXPECT_TRUE(calls("StartProgram").isEmpty());
-    VisualEffect::ShowVisualEffect("x.gif", 1, 2);
-    VisualEffect::CloseVisualEffect();
+    VisualEffect::ShowVisualEffect(platform::desktop(), "x.gif", 1, 2);
+    VisualEffect::CloseVisualEffect(platform::desktop());
     EXPECT_EQ(calls("StartProgram").size(), 1);
     EXPECT_TRUE(calls("SendProgramMessage").isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
