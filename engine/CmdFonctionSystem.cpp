@@ -6,6 +6,7 @@
 // by a folder on it.
 #include "core/MacroFile.h"
 #include "core/Startup.h"
+#include "core/Variables.h"
 #include "engine/EngineServices.h"
 #include "engine/Fonction.h"
 #include "engine/RunContext.h"
@@ -45,9 +46,9 @@ std::optional<qint64> lineCount(QFile& file) {
 
 // A file date for a variable: the date text (without a midnight time) for
 // an "Alpha" variable, else the date-time number. No file gives the date 0.
-QString fileDate(const QDateTime& when, const QString& variable) {
+QString fileDate(const TVariables& vars, const QDateTime& when, const QString& variable) {
     const double value = DateTimeToNumber(when);
-    if (GetVarType(variable) != QLatin1String("Alpha")) return QString::number(value, 'g', 15);
+    if (vars.KindOf(variable) != QLatin1String("Alpha")) return QString::number(value, 'g', 15);
     const QDateTime local = when.isValid() ? when.toLocalTime() : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
     const QTime time = local.time();
     return local.toString(time.hour() || time.minute() || time.second() ? QStringLiteral("dd/MM/yyyy hh:mm:ss")
@@ -149,8 +150,8 @@ FonctionResult FileFunction(const FonctionCall& c) {
     const bool modified = fn == u"Date Modification Fichier";
     if (created || modified || fn == QStringLiteral("Date Accès Fichier")) {
         const QFileInfo f = FirstFileMatch(c.v);
-        if (!f.exists()) return fileDate(QDateTime(), c.p.text(1));
-        return fileDate(created ? creationTime(f) : modified ? f.lastModified() : f.lastRead(), c.p.text(1));
+        if (!f.exists()) return fileDate(c.ctx.Vars, QDateTime(), c.p.text(1));
+        return fileDate(c.ctx.Vars, created ? creationTime(f) : modified ? f.lastModified() : f.lastRead(), c.p.text(1));
     }
     for (const AttributeQuestion& a : kAttributes) {
         if (fn != QStringView(a.function)) continue;

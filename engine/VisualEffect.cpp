@@ -40,7 +40,8 @@ HWND effectWindow(Platform& d, bool start) {
     return w;
 }
 
-void send(Platform& d, HWND w, uint32_t message, qint64 wParam = 0, qint64 lParam = 0, const QString& text = QString()) {
+void send(Platform& d, HWND w, uint32_t message, qint64 wParam = 0, qint64 lParam = 0,
+          const QString& text = QString()) {
     d.SendProgramMessage(w, {message, wParam, lParam, text});
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 class Platform;
@@ -66,10 +67,13 @@ int DetectFileEncoding(const QString& fileName);
 QString DiskInfo(const QString& drive, int mode);
 // Attribute masks: 2 hidden (dot) files, 16 folders, as the classic file search.
 // The names found are added to outputFile; false when one did not reach it.
-bool AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile);
+// stopped, asked between two names, ends the walk early (the run that
+// started it stopped: Esc, Stop, a signal), however large the tree.
+bool AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile,
+                         const std::function<bool()>& stopped = {});
 void ListFilesByMasks(const QString& folder, const QString& masks, int attributes, QStringList& list);
-bool FindFilesRecursive(int depth, const QString& folder, const QString& masks, const QString& outputFile,
-                        bool recurse, int attributes);
+bool FindFilesRecursive(const QString& folder, const QString& masks, const QString& outputFile, bool recurse,
+                        int attributes, const std::function<bool()>& stopped = {});
 bool SetPowerState(platform::Platform& desk, bool suspend, bool force);
 
 // ---- Key names (mdlfnct_keys.cpp) ----

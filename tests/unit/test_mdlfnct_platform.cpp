@@ -149,7 +149,7 @@ TEST_F(MdlfnctDesktop, Listings) {
     ListFilesByMasks(home.filePath("l"), "*.txt", 2, list);
     EXPECT_EQ(list, QStringList({home.filePath("l/.cachée.txt"), home.filePath("l/a.txt")}));
     const QString out = home.filePath("liste.txt");
-    FindFilesRecursive(0, home.filePath("l"), "*.txt", out, true, 0);
+    FindFilesRecursive(home.filePath("l"), "*.txt", out, true, 0);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts),
