@@ -151,7 +151,8 @@ FonctionResult FileFunction(const FonctionCall& c) {
     if (created || modified || fn == QStringLiteral("Date Accès Fichier")) {
         const QFileInfo f = FirstFileMatch(c.v);
         if (!f.exists()) return fileDate(c.ctx.Vars, QDateTime(), c.p.text(1));
-        return fileDate(c.ctx.Vars, created ? creationTime(f) : modified ? f.lastModified() : f.lastRead(), c.p.text(1));
+        const QDateTime when = created ? creationTime(f) : modified ? f.lastModified() : f.lastRead();
+        return fileDate(c.ctx.Vars, when, c.p.text(1));
     }
     for (const AttributeQuestion& a : kAttributes) {
         if (fn != QStringView(a.function)) continue;
