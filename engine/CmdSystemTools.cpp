@@ -55,11 +55,11 @@ CommandResult ExecDisplayTool(CommandCall& c) {
         int width, height;
         if (const CommandResult r = integer(c, 2, QStringLiteral("Largeur d'écran"), width); r.failed()) return r;
         if (const CommandResult r = integer(c, 3, QStringLiteral("Hauteur d'écran"), height); r.failed()) return r;
-        ChangeResolEcran(width, height, true, mdlfnct::StrToIntOrZero(bits));
+        ChangeResolEcran(c.ctx.Desktop(), width, height, true, mdlfnct::StrToIntOrZero(bits));
     } else if (action == QStringLiteral("Fréquence")) {
         int hertz;
         if (const CommandResult r = integer(c, 2, QStringLiteral("Fréquence"), hertz); r.failed()) return r;
-        ChangeFreqEcran(hertz, true);
+        ChangeFreqEcran(c.ctx.Desktop(), hertz, true);
     }
     return Done();
 }

@@ -51,7 +51,7 @@ TRunner::TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform&
     Runner = this;
     vars_.Main = &main;
     vars_.Run = &state_;
-    RememberStartupDisplayMode();
+    RememberStartupDisplayMode(desktop);
 }
 
 TRunner::~TRunner() {
@@ -84,7 +84,7 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
     report_.Start();
     state_.RunStartTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     state_.ExecutedCount = 0;
-    ChangeScreenResolution(false);
+    ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
 
     state_.CurrentOrderIndex = startIndex;
     state_.ActiveOrder.fill(true, main.count());
@@ -219,7 +219,7 @@ void TRunner::Stop1Click() {
     ctx_.Images.Clear();
     StopPluginCommands();
     CloseRunFiles();
-    ChangeScreenResolution(true);
+    ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
     UnloadInclusions(ctx_.Main);
     emit state_.RunEnded();
 }

@@ -67,9 +67,9 @@ public:
                         .arg(kMaxSubMacroLevel));
         const bool ownMode = QFileInfo::exists(ownIni_) && ctx_.Settings().ResolutionFormat != kNoResolutionChange &&
                              ctx_.Settings().RestoreResolution;
-        if (ownMode) ChangeScreenResolution(true);
+        if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
         RestoreSettings(callerSettings_);
-        if (ownMode) ChangeScreenResolution(false);  // the caller's own mode, if it has one
+        if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);  // the caller's own mode, if it has one
     }
     SubMacroLevelScope(const SubMacroLevelScope&) = delete;
     SubMacroLevelScope& operator=(const SubMacroLevelScope&) = delete;
@@ -81,7 +81,7 @@ public:
         LoadInclusions(*list_, QString());
         if (QFileInfo::exists(ownIni_)) {
             LoadSettings(ownIni_);
-            ChangeScreenResolution(false);
+            ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
         }
         if (!checkRows(ctx_, *list_)) return false;
         reportLevel(QStringLiteral("Entre dans une sous-macro (%1)[%2/%3].")
