@@ -104,7 +104,8 @@ bool CheckOutilAffichage(const TMacroDocument* list, const QString& params, int 
     } else if (c[1] == QStringLiteral("Fréquence")) {
         c.validate(c.declared(Command::OutilAffichage, QStringLiteral("Fréquence")));
         if (c.ok)
-            checkDisplayTest(c, ChangeFreqEcran(platform::desktop(), c[2].toInt(), false), QStringLiteral("Fréquence"));
+            checkDisplayTest(c, ChangeFreqEcran(platform::desktop(), c[2].toInt(), false),
+                             QStringLiteral("Fréquence"));
     }
     return c.ok;
 }

@@ -69,7 +69,8 @@ public:
                              ctx_.Settings().RestoreResolution;
         if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
         RestoreSettings(callerSettings_);
-        if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);  // the caller's own mode, if it has one
+        // The caller's own mode, if it has one.
+        if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
     }
     SubMacroLevelScope(const SubMacroLevelScope&) = delete;
     SubMacroLevelScope& operator=(const SubMacroLevelScope&) = delete;
