@@ -25,6 +25,7 @@ protected:
     void TearDown() override {
         if (!form) return;  // skipped
         platform::setDesktop(nullptr);  // gives lent keycodes back
+        Runner->UseDesktop(platform::desktop());  // what the end of the run and the forms may still ask
         desktoptest::run("setxkbmap", {"us"});
         MainWindowTest::TearDown();
     }
