@@ -2,6 +2,7 @@
 #include "core/CheckRules.h"
 #include "core/Display.h"
 #include "core/MacroDocument.h"
+#include "platform/Platform.h"
 
 namespace Debug {
 
@@ -96,12 +97,15 @@ bool CheckOutilAffichage(const TMacroDocument* list, const QString& params, int 
     if (c[1] == QStringLiteral("Résolution")) {
         c.validate(c.declared(Command::OutilAffichage, QStringLiteral("Résolution")));
         if (c.ok)
-            checkDisplayTest(c, ChangeResolEcran(c[2].toInt(), c[3].toInt(), false, c[4].section(u' ', 0, 0).toInt()),
+            checkDisplayTest(c,
+                             ChangeResolEcran(platform::desktop(), c[2].toInt(), c[3].toInt(), false,
+                                              c[4].section(u' ', 0, 0).toInt()),
                              QStringLiteral("résolution"));
     } else if (c[1] == QStringLiteral("Fréquence")) {
         c.validate(c.declared(Command::OutilAffichage, QStringLiteral("Fréquence")));
         if (c.ok)
-            checkDisplayTest(c, ChangeFreqEcran(c[2].toInt(), false), QStringLiteral("Fréquence"));
+            checkDisplayTest(c, ChangeFreqEcran(platform::desktop(), c[2].toInt(), false),
+                             QStringLiteral("Fréquence"));
     }
     return c.ok;
 }

@@ -33,28 +33,28 @@ int testThenApply(bool apply, Change change) {
 }
 }  // namespace
 
-void RememberStartupDisplayMode() { startupMode = platform::desktop().GetDisplayMode(); }
+void RememberStartupDisplayMode(platform::Platform& desk) { startupMode = desk.GetDisplayMode(); }
 
-int ChangeResolEcran(int width, int height, bool apply, int bitsPerPixel) {
+int ChangeResolEcran(platform::Platform& desk, int width, int height, bool apply, int bitsPerPixel) {
     const platform::DisplayMode mode{width, height, bitsPerPixel};
-    return testThenApply(apply, [&](bool test) { return platform::desktop().ChangeDisplaySettings(mode, test); });
+    return testThenApply(apply, [&](bool test) { return desk.ChangeDisplaySettings(mode, test); });
 }
 
-int ChangeFreqEcran(int hertz, bool apply) {
-    return testThenApply(apply, [&](bool test) { return platform::desktop().ChangeDisplayFrequency(hertz, test); });
+int ChangeFreqEcran(platform::Platform& desk, int hertz, bool apply) {
+    return testThenApply(apply, [&](bool test) { return desk.ChangeDisplayFrequency(hertz, test); });
 }
 
-void ChangeScreenResolution(bool restore) {
-    const QString chosen = settings().ResolutionFormat;
+void ChangeScreenResolution(platform::Platform& desk, const TSettings& settings, bool restore) {
+    const QString chosen = settings.ResolutionFormat;
     if (chosen == kNoResolutionChange) return;
     if (restore) {
-        if (settings().RestoreResolution)
-            ChangeResolEcran(startupMode.width, startupMode.height, true, startupMode.bitsPerPixel);
+        if (settings.RestoreResolution)
+            ChangeResolEcran(desk, startupMode.width, startupMode.height, true, startupMode.bitsPerPixel);
         return;
     }
     // The modes the options offer, as written there.
     for (const QSize size : {QSize(800, 600), QSize(1024, 768), QSize(1152, 864), QSize(1280, 768)})
         for (int bits : {8, 16, 32})
             if (chosen == QStringLiteral("%1 * %2 %3 bits").arg(size.width()).arg(size.height()).arg(bits))
-                ChangeResolEcran(size.width(), size.height(), true, bits);
+                ChangeResolEcran(desk, size.width(), size.height(), true, bits);
 }

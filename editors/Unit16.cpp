@@ -465,8 +465,8 @@ void TForm16::PrcStop() { capturing_ = false; }
 void TForm16::CaptureWindow(quint64 w) {
     if (!w) return;
     if (CheckBox3->isChecked()) {
-        const quint64 top = mdlfnct::GetTopParentWindow(w);
-        if (platform::desktop().IsWindowVisible(top)) mdlfnct::ForceForegroundWindow(top);
+        const quint64 top = mdlfnct::GetTopParentWindow(platform::desktop(), w);
+        if (platform::desktop().IsWindowVisible(top)) mdlfnct::ForceForegroundWindow(platform::desktop(), top);
     }
     LoadWindowChain(w);
 }
@@ -484,7 +484,7 @@ void TForm16::LoadWindowChain(quint64 w) {
 bool TForm16::AddCapturedObject(quint64 w) {
     if (CapturedObjects.size() >= kMaxObjects)
         return Refuse(u"Le nombre limite d'objet listé est de %1."_s.arg(kMaxObjects));
-    CapturedObjects << DescribeWindow(w);
+    CapturedObjects << DescribeWindow(platform::desktop(), w);
     return true;
 }
 

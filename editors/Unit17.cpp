@@ -142,7 +142,8 @@ void TForm17::ShowChoice(const QVector<quint64>& windows) {
 }
 
 void TForm17::addRow(quint64 w) {
-    auto* row = new QTreeWidgetItem(ListView1, {handleText(w), mdlfnct::GetWindowClass(w), mdlfnct::GetWindowCaption(w)});
+    platform::Platform& d = platform::desktop();
+    auto* row = new QTreeWidgetItem(ListView1, {handleText(w), mdlfnct::GetWindowClass(d, w), mdlfnct::GetWindowCaption(d, w)});
     row->setData(0, Qt::UserRole, w);
 }
 
@@ -166,7 +167,7 @@ void TForm17::SpeedButton1Click() {
     for (quint64 top : d.EnumWindows()) {
         for (quint64 w : QVector<quint64>{top} + d.EnumChildWindows(top)) {
             if (d.GetWindowThreadProcessId(w) == ownProcess) continue;
-            if (ClassFilter.isEmpty() || mdlfnct::GetWindowClass(w).startsWith(ClassFilter, Qt::CaseInsensitive))
+            if (ClassFilter.isEmpty() || mdlfnct::GetWindowClass(d, w).startsWith(ClassFilter, Qt::CaseInsensitive))
                 addRow(w);
         }
     }
@@ -194,13 +195,13 @@ void TForm17::ListView1Click() {
     QRect rect;
     if (!d.GetWindowRect(w, rect)) rect = QRect();
     const quint64 parent = d.GetParent(w);
-    Memo1->setPlainText(QStringList{u"Module : "_s + mdlfnct::GetWindowExeName(w),
+    Memo1->setPlainText(QStringList{u"Module : "_s + mdlfnct::GetWindowExeName(d, w),
                                     u"Handle : "_s + handleText(w),
-                                    u"Classe : "_s + mdlfnct::GetWindowClass(w),
-                                    u"Classe parent : "_s + (parent ? mdlfnct::GetWindowClass(parent) : QString()),
+                                    u"Classe : "_s + mdlfnct::GetWindowClass(d, w),
+                                    u"Classe parent : "_s + (parent ? mdlfnct::GetWindowClass(d, parent) : QString()),
                                     u"Longueur : "_s + QString::number(rect.width()),
                                     u"Largeur : "_s + QString::number(rect.height()),
-                                    u"Texte : "_s + mdlfnct::GetWindowCaption(w)}
+                                    u"Texte : "_s + mdlfnct::GetWindowCaption(d, w)}
                             .join(u'\n'));
 }
 

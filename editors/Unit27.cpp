@@ -6,6 +6,7 @@
 #include "core/HelpContext.h"
 #include "core/Helpers.h"
 #include "core/Params.h"
+#include "platform/Platform.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -259,7 +260,7 @@ bool TForm27::TestFonction() {
         if (widthOk && heightOk && depthOk) {
             const int bits = p3 == u"8 bits" ? 8 : p3.left(2).toInt();
             const QString again = u" Un nouveau test sera effectué avant l'exécution de votre macro."_s;
-            switch (ChangeResolEcran(p1.toInt(), p2.toInt(), false, bits)) {
+            switch (ChangeResolEcran(platform::desktop(), p1.toInt(), p2.toInt(), false, bits)) {
                 case -2: MessageDlg(u"Le mode Graphique n'est pas supporté."_s + again, MsgType::Information, mbOK); break;
                 case -1:
                     MessageDlg(u"Le test de changement de résolution a echoué."_s + again, MsgType::Information, mbOK);

@@ -61,8 +61,8 @@ bool DecodeClipboardFile(const QByteArray& bytes, QVector<platform::ClipboardFor
     return false;  // no end mark
 }
 
-QString SaveClipboardToFile(const QString& fileName) {
-    const QVector<platform::ClipboardFormat> formats = platform::desktop().GetClipboardData();
+QString SaveClipboardToFile(platform::Platform& desk, const QString& fileName) {
+    const QVector<platform::ClipboardFormat> formats = desk.GetClipboardData();
     for (const platform::ClipboardFormat& f : formats)
         if (quint64(f.data.size()) > std::numeric_limits<quint32>::max())
             return QStringLiteral("le format %1 est trop grand").arg(f.mimeType);
@@ -73,13 +73,13 @@ QString SaveClipboardToFile(const QString& fileName) {
     return QString();
 }
 
-QString LoadClipboardFromFile(const QString& fileName) {
+QString LoadClipboardFromFile(platform::Platform& desk, const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return file.errorString();
     QVector<platform::ClipboardFormat> formats;
     if (!DecodeClipboardFile(file.readAll(), formats))
         return QStringLiteral("ce n'est pas un fichier presse-papiers valide");
-    platform::desktop().SetClipboardData(formats);
+    desk.SetClipboardData(formats);
     QCoreApplication::processEvents();
     return QString();
 }

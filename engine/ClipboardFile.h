@@ -19,8 +19,8 @@ bool DecodeClipboardFile(const QByteArray& bytes, QVector<platform::ClipboardFor
 
 // Each answers "" when done, else why not. A failed restore leaves the
 // clipboard as it was.
-QString SaveClipboardToFile(const QString& fileName);
-QString LoadClipboardFromFile(const QString& fileName);
+QString SaveClipboardToFile(platform::Platform& desk, const QString& fileName);
+QString LoadClipboardFromFile(platform::Platform& desk, const QString& fileName);
 
 // The name ends exactly in ".clp" (case counts).
 bool IsClpFile(const QString& fileName);

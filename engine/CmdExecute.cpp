@@ -69,12 +69,12 @@ CommandResult reportLaunch(int result, const QString& target) {
 // missing file is reported (a machine without sound plays nothing).
 CommandResult playSound(const TRunContext& ctx, const QString& file) {
     std::function<bool()> whilePlaying;
-    if (settings().WaitSnd)
+    if (ctx.Settings().WaitSnd)
         whilePlaying = [&ctx] {
             QCoreApplication::processEvents();
             return ctx.Running();
         };
-    if (platform::desktop().PlaySound(file, whilePlaying) == platform::LAUNCH_NOT_FOUND)
+    if (ctx.Desktop().PlaySound(file, whilePlaying) == platform::LAUNCH_NOT_FOUND)
         return RunError(QStringLiteral("Fichier introuvable (") + file + QStringLiteral(")."));
     return Done();
 }
@@ -87,8 +87,7 @@ CommandResult clickTool(int n) {
 
 // A program runs with the arguments; a document, a folder or an address
 // opens with the desktop's handler, which takes no arguments.
-CommandResult start(const QString& target, const QString& arguments) {
-    platform::Platform& desk = platform::desktop();
+CommandResult start(platform::Platform& desk, const QString& target, const QString& arguments) {
     const QFileInfo file(target);
     if (isAddress(target) || (file.exists() && !(file.isFile() && file.isExecutable())))
         return reportLaunch(desk.OpenWithDesktop(target), target);
@@ -105,13 +104,13 @@ CommandResult ExecExecute(CommandCall& c) {
     splitOwnArguments(target, arguments);
     const QString extension = extensionOf(target);
     if (beginsWith(target, "http://") || beginsWith(target, "mailto:"))
-        return reportLaunch(platform::desktop().OpenWithDesktop(target), target);
+        return reportLaunch(c.ctx.Desktop().OpenWithDesktop(target), target);
     if (extension == u".wav" && arguments.isEmpty()) return playSound(c.ctx, target);
     if (IsInteger(target)) return clickTool(StrToIntOrZero(target));
     if (extension == u".mcr" && arguments.isEmpty()) return RunSubMacro(c, target);
     if (extension == u".mcr")  // a second Orvanel runs it; this run goes on
-        return reportLaunch(platform::desktop().StartProgram(QCoreApplication::applicationFilePath(),
-                                                             QStringList{target} + QProcess::splitCommand(arguments)),
+        return reportLaunch(c.ctx.Desktop().StartProgram(QCoreApplication::applicationFilePath(),
+                                                         QStringList{target} + QProcess::splitCommand(arguments)),
                             target);
-    return start(target, arguments);
+    return start(c.ctx.Desktop(), target, arguments);
 }

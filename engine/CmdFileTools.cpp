@@ -117,14 +117,16 @@ CommandResult erase(const QString& source, bool toTrash) {
     return Done();
 }
 
-CommandResult search(const QString& folder, const QString& masks, const QString& result) {
+CommandResult search(const TRunContext& ctx, const QString& folder, const QString& masks, const QString& result) {
     if (!mdlfnct::IsValidFileName(result)) return fail(QStringLiteral("Nom de fichier invalide. (") + result + u')', 1);
     const QString cannotWrite = QStringLiteral("Impossible d'écrire dans le fichier nommé ") + result + u'.';
     QFile file(result);  // created empty when missing, with its folders; what it holds stays
     if (!QDir().mkpath(QFileInfo(result).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
         return fail(cannotWrite);
     file.close();
-    return mdlfnct::FindFilesRecursive(0, folder, masks, result, true, 63) ? Done() : fail(cannotWrite);
+    // A search started by a run ends as soon as the run stops.
+    const auto stopped = [&ctx, inRun = ctx.Running()] { return inRun && !ctx.Running(); };
+    return mdlfnct::FindFilesRecursive(folder, masks, result, true, 63, stopped) ? Done() : fail(cannotWrite);
 }
 
 }  // namespace
@@ -138,7 +140,7 @@ CommandResult ExecFileTool(CommandCall& c) {
         action == QLatin1String("Renommer"))
         return copyMoveOrRename(action, source, destination);
     if (action == QLatin1String("Effacer")) return erase(source, destination != QLatin1String("Non"));
-    if (action == QLatin1String("Rechercher")) return search(source, destination, c.param.value(4));
+    if (action == QLatin1String("Rechercher")) return search(c.ctx, source, destination, c.param.value(4));
     return Done();
 }
 

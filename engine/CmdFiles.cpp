@@ -105,8 +105,9 @@ bool replaceLine(const QString& fileName, int line, const QString& text) {
 }  // namespace
 
 // A clipboard file read or written fails as a run-time error of the row.
-CommandResult clipboardFile(QString (*operation)(const QString&), const QString& fileName, const QString& failure) {
-    const QString why = operation(fileName);
+CommandResult clipboardFile(const CommandCall& c, QString (*operation)(platform::Platform&, const QString&),
+                            const QString& fileName, const QString& failure) {
+    const QString why = operation(c.ctx.Desktop(), fileName);
     return why.isEmpty() ? Done() : fail(failure.arg(fileName, why));
 }
 
@@ -116,7 +117,7 @@ CommandResult ExecRead(CommandCall& c) {
     const QString variable = p.text(2);
     if (!QFileInfo(fileName).isFile()) return fail(invalidName(fileName));
     if (variable == kClipboard && CplBrd::IsClpFile(fileName))
-        return clipboardFile(CplBrd::LoadClipboardFromFile, fileName, CplBrd::kLoadFailure);
+        return clipboardFile(c, CplBrd::LoadClipboardFromFile, fileName, CplBrd::kLoadFailure);
     QString number = p.text(3);  // a number as written is never taken for a variable's name
     if (!mdlfnct::IsInteger(number)) {
         number = p.value(3);
@@ -142,7 +143,7 @@ CommandResult ExecWrite(CommandCall& c) {
     if (!mdlfnct::IsValidFileName(fileName)) return fail(invalidName(fileName));
     if (const CommandResult r = makeFolderOf(fileName); r.failed()) return r;
     if (p.text(2) == kClipboard && CplBrd::IsClpFile(fileName))
-        return clipboardFile(CplBrd::SaveClipboardToFile, fileName, CplBrd::kSaveFailure);
+        return clipboardFile(c, CplBrd::SaveClipboardToFile, fileName, CplBrd::kSaveFailure);
     const QString text = p.value(2);
     const QString cannotWrite = QStringLiteral("Impossible d'écrire dans le fichier nommé ") + fileName + u'.';
     if (p.text(3).isEmpty())

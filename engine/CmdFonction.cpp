@@ -1,6 +1,5 @@
 // Run-time handler of "Fonction": the category table, and the functions
 // computed from the parameters alone (text, date, time, random, numbers).
-#include "core/RunState.h"
 #include "engine/Fonction.h"
 #include "core/Variables.h"
 #include "engine/Handlers.h"
@@ -56,7 +55,7 @@ QString asciiCase(QString text, bool upper) {
 // Positions of "Caractère(s)/...": F5 and F6 resolved, integers.
 bool positions(const FonctionCall& c, qint64& first, qint64& second) {
     for (int field : {5, 6}) {
-        const QString value = GetVarValue(c.p.text(field));
+        const QString value = c.ctx.Vars.ValueOf(c.p.text(field));
         if (!IsInteger(value)) {
             FonctionError(QStringLiteral("Le paramètre %1 de la commande %2 est invalide [%3].")
                               .arg(field)
@@ -87,7 +86,7 @@ FonctionResult FonctionError(const QString& message) {
 
 // A category's error is the row's (the runner holds it until the row ends).
 CommandResult ExecFonction(CommandCall& c) {
-    const FonctionCall call{c.param, c.param.value(4)};
+    const FonctionCall call{c.ctx, c.param, c.param.value(4)};
     const QString category = c.param.text(2);
     for (const Category& known : kCategories) {
         if (category != QStringView(known.name)) continue;
@@ -106,15 +105,15 @@ FonctionResult TextFunction(const FonctionCall& c) {
         if (!positions(c, p, q)) return std::nullopt;
         return copy(c.v, p, toEnd ? q - p + 1 : q);
     }
-    const QString again = GetVarValue(c.v);
+    const QString again = c.ctx.Vars.ValueOf(c.v);
     if (fn == u"Majuscule") return asciiCase(again, true);
     if (fn == u"Minuscule") return asciiCase(again, false);
     if (fn == u"Remplace") {
-        QString text = GetVarValue(c.p.text(1));
-        return again.isEmpty() ? text : text.replace(again, GetVarValue(c.p.text(5)), Qt::CaseInsensitive);
+        QString text = c.ctx.Vars.ValueOf(c.p.text(1));
+        return again.isEmpty() ? text : text.replace(again, c.ctx.Vars.ValueOf(c.p.text(5)), Qt::CaseInsensitive);
     }
     if (fn == u"Trouver") {
-        const QString sought = GetVarValue(c.p.text(5));
+        const QString sought = c.ctx.Vars.ValueOf(c.p.text(5));
         return QString::number(sought.isEmpty() ? 0 : again.indexOf(sought) + 1);
     }
     return std::nullopt;
@@ -154,11 +153,11 @@ FonctionResult RandomFunction(const FonctionCall& c) {
 }
 
 FonctionResult NumberFunction(const FonctionCall& c) {
-    const QString input = GetVarValue(c.p.text(1));
+    const QString input = c.ctx.Vars.ValueOf(c.p.text(1));
     if (!IsInteger(input) && !IsFloat(input))
         return FonctionError(QStringLiteral("[Ligne :%1]- Fonction Nombre impossible à exécuter,car la valeur n'est "
                                             "pas numérique.")
-                                 .arg(RunState().CurrentOrderIndex + 1));
+                                 .arg(c.ctx.State.CurrentOrderIndex + 1));
     const double x = IsInteger(input) ? StrToIntOrZero(input) : input.trimmed().toDouble();
     const QString fn = c.function();
     if (fn == u"Abs") return number(std::fabs(x));

@@ -5,8 +5,10 @@
 // folder $TMPDIR (else /tmp), "Rep Maison" the home folder; a disk is named
 // by a folder on it.
 #include "core/Startup.h"
+#include "core/Variables.h"
 #include "engine/EngineServices.h"
 #include "engine/Fonction.h"
+#include "engine/RunContext.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
@@ -43,9 +45,9 @@ std::optional<qint64> lineCount(QFile& file) {
 
 // A file date for a variable: the date text (without a midnight time) for
 // an "Alpha" variable, else the date-time number. No file gives the date 0.
-QString fileDate(const QDateTime& when, const QString& variable) {
+QString fileDate(const TVariables& vars, const QDateTime& when, const QString& variable) {
     const double value = DateTimeToNumber(when);
-    if (GetVarType(variable) != QLatin1String("Alpha")) return QString::number(value, 'g', 15);
+    if (vars.KindOf(variable) != QLatin1String("Alpha")) return QString::number(value, 'g', 15);
     const QDateTime local = when.isValid() ? when.toLocalTime() : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
     const QTime time = local.time();
     return local.toString(time.hour() || time.minute() || time.second() ? QStringLiteral("dd/MM/yyyy hh:mm:ss")
@@ -74,12 +76,12 @@ constexpr AttributeQuestion kAttributes[] = {
 }  // namespace
 
 FonctionResult ClipboardFunction(const FonctionCall& c) {
-    if (c.function() == u"Texte") return platform::desktop().GetClipboardText();
+    if (c.function() == u"Texte") return c.ctx.Desktop().GetClipboardText();
     return std::nullopt;
 }
 
 FonctionResult CursorFunction(const FonctionCall& c) {
-    const platform::POINT p = platform::desktop().GetCursorPos();
+    const platform::POINT p = c.ctx.Desktop().GetCursorPos();
     if (c.function() == u"Position X") return number(p.x);
     if (c.function() == u"Position Y") return number(p.y);
     return std::nullopt;
@@ -87,7 +89,7 @@ FonctionResult CursorFunction(const FonctionCall& c) {
 
 // A handle must name a window that exists.
 FonctionResult HandleFunction(const FonctionCall& c) {
-    platform::Platform& desk = platform::desktop();
+    platform::Platform& desk = c.ctx.Desktop();
     const int handle = StrToIntOrZero(c.v);
     if (!IsInteger(c.v) || handle <= 0 || !desk.IsWindow(platform::HWND(handle)))
         return FonctionError(QStringLiteral("Numéro de handle invalide."));
@@ -95,7 +97,7 @@ FonctionResult HandleFunction(const FonctionCall& c) {
     QRect r;
     desk.GetWindowRect(w, r);
     const QString fn = c.function();
-    if (fn == u"Texte") return GetWindowCaption(w);
+    if (fn == u"Texte") return GetWindowCaption(desk, w);
     if (fn == u"Longueur") return number(r.width());
     if (fn == u"Largeur") return number(r.height());
     if (fn == u"Position X") return number(r.left());
@@ -147,8 +149,9 @@ FonctionResult FileFunction(const FonctionCall& c) {
     const bool modified = fn == u"Date Modification Fichier";
     if (created || modified || fn == QStringLiteral("Date Accès Fichier")) {
         const QFileInfo f = FirstFileMatch(c.v);
-        if (!f.exists()) return fileDate(QDateTime(), c.p.text(1));
-        return fileDate(created ? creationTime(f) : modified ? f.lastModified() : f.lastRead(), c.p.text(1));
+        if (!f.exists()) return fileDate(c.ctx.Vars, QDateTime(), c.p.text(1));
+        const QDateTime when = created ? creationTime(f) : modified ? f.lastModified() : f.lastRead();
+        return fileDate(c.ctx.Vars, when, c.p.text(1));
     }
     for (const AttributeQuestion& a : kAttributes) {
         if (fn != QStringView(a.function)) continue;
@@ -173,8 +176,8 @@ FonctionResult FolderFunction(const FonctionCall& c) {
 }
 
 FonctionResult ScreenFunction(const FonctionCall& c) {
-    if (c.function() == u"Longueur") return number(platform::desktop().GetSystemMetrics(platform::SM_CXSCREEN));
-    if (c.function() == u"Largeur") return number(platform::desktop().GetSystemMetrics(platform::SM_CYSCREEN));
+    if (c.function() == u"Longueur") return number(c.ctx.Desktop().GetSystemMetrics(platform::SM_CXSCREEN));
+    if (c.function() == u"Largeur") return number(c.ctx.Desktop().GetSystemMetrics(platform::SM_CYSCREEN));
     return QString();
 }
 

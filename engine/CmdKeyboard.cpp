@@ -12,7 +12,7 @@ using namespace platform;
 
 CommandResult ExecType(CommandCall& c) {
     const QString text = c.Value(c.params);
-    Platform& desk = desktop();
+    Platform& desk = c.ctx.Desktop();
     // With Alt held (a "Type Special" [KeyDown] before), digits go to the numeric keypad.
     if (desk.IsKeyDown(VK_MENU) && mdlfnct::IsInteger(text)) {
         QCoreApplication::processEvents();
@@ -30,8 +30,8 @@ CommandResult ExecType(CommandCall& c) {
     // Stop and Esc are heard every few characters).
     TRunContext& ctx = c.ctx;
     desk.TypeText(text, [&ctx](qsizetype i) {
-        if (settings().TypeActive)
-            ctx.PauseMs(mdlfnct::StrToIntOrZero(settings().TypeTime));
+        if (ctx.Settings().TypeActive)
+            ctx.PauseMs(mdlfnct::StrToIntOrZero(ctx.Settings().TypeTime));
         else if (i % 16 == 0)
             QCoreApplication::processEvents();
         return ctx.Running();
@@ -47,7 +47,7 @@ CommandResult ExecTypeSpecial(CommandCall& c) {
         if (p.textAt(i).isEmpty()) empty = i;
     auto key = [&](int position, const QString& text) { return position == empty ? QString(c.ctx.Separator()) : text; };
     // Rebuilt here, so that Step mode finds the names as a run does.
-    mdlfnct::BuildKeyNameTable();
+    mdlfnct::BuildKeyNameTable(c.ctx.Desktop());
     auto named = [](const QString& name) -> const mdlfnct::KeyNameEntry* {
         for (const mdlfnct::KeyNameEntry& e : std::as_const(mdlfnct::KeyNameTable))
             if (e.name == name) return &e;
@@ -56,7 +56,8 @@ CommandResult ExecTypeSpecial(CommandCall& c) {
     const mdlfnct::KeyNameEntry* keys[3] = {named(key(1, p.text(1))), named(key(2, p.text(2))), named(key(3, p.text(3)))};
     auto press = [&](bool down) {
         for (int i = 0; i < 3; ++i)
-            if (const mdlfnct::KeyNameEntry* k = keys[down ? i : 2 - i]) mdlfnct::PressNamedKey(*k, down);
+            if (const mdlfnct::KeyNameEntry* k = keys[down ? i : 2 - i])
+                mdlfnct::PressNamedKey(c.ctx.Desktop(), *k, down);
     };
     const QString action = key(last, p.text(4));  // the last field
     if (action != u"[KeyUp]") press(true);

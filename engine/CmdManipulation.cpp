@@ -42,7 +42,7 @@ bool insist(const TRunContext& ctx, const std::function<void()>& request, const 
 
 // A maximised window is shown normal first, so that it can be moved or sized.
 bool unzoom(const TRunContext& ctx, HWND w) {
-    Platform& desk = desktop();
+    Platform& desk = ctx.Desktop();
     return !desk.IsZoomed(w) || insist(ctx, [&] { desk.ShowWindow(w, SW_SHOWNORMAL); }, [&] { return !desk.IsZoomed(w); });
 }
 
@@ -57,7 +57,7 @@ CommandResult number(const CommandCall& c, int n, int low, int high, const QStri
 }  // namespace
 
 CommandResult ExecManipulation(CommandCall& c) {
-    Platform& desk = desktop();
+    Platform& desk = c.ctx.Desktop();
     const QString handle = c.param.value(1);
     const HWND w = HWND(qMax(0, mdlfnct::StrToIntOrZero(handle)));
     if (!mdlfnct::IsInteger(handle) || !desk.IsWindow(w)) return fail(QStringLiteral("Numéro de handle invalide."));
@@ -73,11 +73,11 @@ CommandResult ExecManipulation(CommandCall& c) {
             return fail(QStringLiteral("La fenêtre n'a pas pu être réduite."));
     } else if (action == QLatin1String("Restaurer")) {
         if (!insist(c.ctx, [&] { desk.ShowWindow(w, SW_SHOWNORMAL); },
-                    [&] { return !desk.IsIconic(w) && !desk.IsZoomed(w) && mdlfnct::ForceForegroundWindow(w); }))
+                    [&] { return !desk.IsIconic(w) && !desk.IsZoomed(w) && mdlfnct::ForceForegroundWindow(desk, w); }))
             return fail(QStringLiteral("La fenêtre n'a pas pu être restaurée."));
     } else if (action == QLatin1String("Agrandir")) {
         if (!insist(c.ctx, [&] { desk.ShowWindow(w, SW_SHOWMAXIMIZED); },
-                    [&] { return desk.IsZoomed(w) && mdlfnct::ForceForegroundWindow(w); }))
+                    [&] { return desk.IsZoomed(w) && mdlfnct::ForceForegroundWindow(desk, w); }))
             return fail(QStringLiteral("La fenêtre n'a pas pu être agrandie."));
     } else if (action == QLatin1String("Fermer")) {
         desk.PostMessage(w, WM_CLOSE);

@@ -17,8 +17,8 @@ using namespace platform;
 namespace {
 
 // The pause after the user moved the mouse during a movement.
-int mousePauseMs() {
-    return mdlfnct::IsInteger(settings().PauseMouse) ? mdlfnct::StrToIntOrZero(settings().PauseMouse) : 3000;
+int mousePauseMs(const TSettings& settings) {
+    return mdlfnct::IsInteger(settings.PauseMouse) ? mdlfnct::StrToIntOrZero(settings.PauseMouse) : 3000;
 }
 
 // A coordinate as written (a number or a variable): its value, or a run-time
@@ -35,9 +35,9 @@ CommandResult coordinate(CommandCall& c, const QString& written, const QString& 
 // resting 10 ms every SpeedMouse + 1 steps; when the user moved the mouse
 // meanwhile it pauses, then goes on from where the cursor now is.
 void moveIndirect(TRunContext& ctx, int x, int y) {
-    Platform& desk = desktop();
-    const int pauseMs = mousePauseMs();
-    const int speed = settings().SpeedMouse;
+    Platform& desk = ctx.Desktop();
+    const int pauseMs = mousePauseMs(ctx.Settings());
+    const int speed = ctx.Settings().SpeedMouse;
     POINT c = desk.GetCursorPos();
     const double a = c.x != x ? double(c.y - y) / double(c.x - x) : 0.0;
     const double b = y - x * a;
@@ -103,7 +103,7 @@ CommandResult moveMouse(CommandCall& c, const QString& writtenX, const QString& 
     if (const CommandResult r = coordinate(c, writtenX, QStringLiteral("X"), x); r.failed()) return r;
     if (const CommandResult r = coordinate(c, writtenY, QStringLiteral("Y"), y); r.failed()) return r;
     // The cursor goes exactly there (absolute mouse units could miss it by a pixel).
-    if (direction == u"Direct") desktop().SetCursorPos(x, y);
+    if (direction == u"Direct") c.ctx.Desktop().SetCursorPos(x, y);
     else if (direction == u"Indirect") moveIndirect(c.ctx, x, y);
     return Done();
 }
@@ -122,7 +122,7 @@ CommandResult ExecClick(CommandCall& c) {
         {"Middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
         {"Right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
     };
-    Platform& desk = desktop();
+    Platform& desk = c.ctx.Desktop();
     for (int i = 1; i <= 6; ++i) {
         const QString action = c.param.text(i);
         if (action == u"Whell Down" || action == u"Whell Up") {

@@ -48,20 +48,20 @@ CommandResult waitForObject(TRunContext& ctx, const TCmObjet& o, int timeout) {
     bool shown = false, expired = false;
     while (ObjectCandidates.isEmpty() && runGoesOn(ctx) && ctx.State.ExecState != 0) {
         if (!shown && clock.elapsed() >= 1000) {
-            VisualEffect::ShowVisualEffect(platform::programFile(QStringLiteral("searchObject.gif")),
-                                           settings().ObjectPosX, settings().ObjectPosY);
-            VisualEffect::SetVisualEffectText(text);
+            VisualEffect::ShowVisualEffect(ctx.Desktop(), platform::programFile(QStringLiteral("searchObject.gif")),
+                                           ctx.Settings().ObjectPosX, ctx.Settings().ObjectPosY);
+            VisualEffect::SetVisualEffectText(ctx.Desktop(), text);
             shown = true;
         }
         ctx.Wait(800);
         if (!runGoesOn(ctx)) break;
-        FindObjectWindow(o);
+        FindObjectWindow(ctx.Desktop(), o);
         if (ObjectCandidates.isEmpty() && timeout > 0 && clock.elapsed() >= qint64(timeout) * 1000) {
             expired = true;
             break;
         }
     }
-    if (shown) VisualEffect::CloseVisualEffect();
+    if (shown) VisualEffect::CloseVisualEffect(ctx.Desktop());
     if (expired) return RunError(text + QStringLiteral("\r[OBJECT.TIMEOUT] a expiré.\r"), 2);
     return Done();
 }
@@ -101,7 +101,7 @@ CommandResult ExecObject(CommandCall& c) {
     o.Choice = c.Value(o.Choice);
     const int timeout = objectTimeout(c.ctx);
 
-    FindObjectWindow(o);
+    FindObjectWindow(c.ctx.Desktop(), o);
     CommandResult waited;
     if (ObjectCandidates.isEmpty() && o.NotFoundAction == 1) waited = waitForObject(c.ctx, o, timeout);
     if (!o.CountVariable.isEmpty() && c.Kind(o.CountVariable) != QLatin1String("No_Type"))

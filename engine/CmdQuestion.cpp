@@ -12,7 +12,7 @@ CommandResult ExecQuestion(CommandCall& c, bool& cancelled) {
     const QString title = c.param.value(1);
     const QString message = c.param.value(2);
     const QString variable = c.param.text(3);
-    const platform::HWND foreground = platform::desktop().GetForegroundWindow();
+    const platform::HWND foreground = c.ctx.Desktop().GetForegroundWindow();
     cancelled = false;
     if (variable.isEmpty()) {
         RunMessageDlg(message, MsgType::Information, mbOK, title);
@@ -26,6 +26,6 @@ CommandResult ExecQuestion(CommandCall& c, bool& cancelled) {
     while (!state.QuestionAnswered && !window.QuestionAnswered() && !QCoreApplication::closingDown()) c.ctx.Wait(300);
     c.Write(variable, window.QuestionAnswer());
     cancelled = window.CloseQuestion();
-    if (foreground) mdlfnct::ForceForegroundWindow(foreground);
+    if (foreground) mdlfnct::ForceForegroundWindow(c.ctx.Desktop(), foreground);
     return Done();
 }

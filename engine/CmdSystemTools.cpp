@@ -38,7 +38,7 @@ CommandResult ExecScreenTool(CommandCall& c) {
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("Impossible de créer le répertoire (") + folder + QStringLiteral(")."));
-    Platform& desk = desktop();
+    Platform& desk = c.ctx.Desktop();
     const QImage screen =
         desk.CaptureScreen(QRect(0, 0, desk.GetSystemMetrics(SM_CXSCREEN), desk.GetSystemMetrics(SM_CYSCREEN)));
     const bool saved = c.param.text(1) == QLatin1String("Copier vers jpg") ? SaveJpeg(screen, target) : screen.save(target, "BMP");
@@ -55,11 +55,11 @@ CommandResult ExecDisplayTool(CommandCall& c) {
         int width, height;
         if (const CommandResult r = integer(c, 2, QStringLiteral("Largeur d'écran"), width); r.failed()) return r;
         if (const CommandResult r = integer(c, 3, QStringLiteral("Hauteur d'écran"), height); r.failed()) return r;
-        ChangeResolEcran(width, height, true, mdlfnct::StrToIntOrZero(bits));
+        ChangeResolEcran(c.ctx.Desktop(), width, height, true, mdlfnct::StrToIntOrZero(bits));
     } else if (action == QStringLiteral("Fréquence")) {
         int hertz;
         if (const CommandResult r = integer(c, 2, QStringLiteral("Fréquence"), hertz); r.failed()) return r;
-        ChangeFreqEcran(hertz, true);
+        ChangeFreqEcran(c.ctx.Desktop(), hertz, true);
     }
     return Done();
 }
@@ -70,7 +70,7 @@ CommandResult ExecPowerTool(CommandCall& c) {
     const QString action = c.param.text(1);
     if (action == QLatin1String("Mise en veille")) {
         const bool hibernate = c.param.text(2) == QLatin1String("Oui");
-        if (!mdlfnct::SetPowerState(!hibernate, true))
+        if (!mdlfnct::SetPowerState(c.ctx.Desktop(), !hibernate, true))
             return fail(hibernate ? QStringLiteral("La mise en veille prolongée a été refusée par le système.")
                                   : QStringLiteral("La mise en veille a été refusée par le système."));
         return Done();
@@ -87,7 +87,7 @@ CommandResult ExecPowerTool(CommandCall& c) {
     for (const auto& a : kActions) {
         if (action != QStringView(a.action)) continue;
         engineServices().SaveMacro();
-        if (!desktop().ExitWindowsEx(a.flags)) return fail(QString::fromUtf16(a.refused));
+        if (!c.ctx.Desktop().ExitWindowsEx(a.flags)) return fail(QString::fromUtf16(a.refused));
         return Done();
     }
     return Done();

@@ -5,9 +5,12 @@
 #include <QString>
 #include <optional>
 
+struct TRunContext;
+
 // One "Fonction" row: field 1 the result variable, 2 the category, 3 the
 // function, 4 to 6 its parameters; v is field 4 resolved.
 struct FonctionCall {
+    TRunContext& ctx;
     const ParamView& p;
     QString v;
     QString function() const { return p.text(3); }

@@ -21,9 +21,9 @@ constexpr CriterionBit kCriteria[] = {{&TCmObjet::UseParent, kUseParent}, {&TCmO
 
 QString classUpToColon(const QString& name) { return FieldValue(name).section(u':', 0, 0); }
 
-QSize sizeOf(quint64 w) {
+QSize sizeOf(platform::Platform& desk, quint64 w) {
     QRect r;
-    return platform::desktop().GetWindowRect(w, r) ? r.size() : QSize(0, 0);
+    return desk.GetWindowRect(w, r) ? r.size() : QSize(0, 0);
 }
 
 }  // namespace
@@ -85,12 +85,11 @@ QString ObjectParams(const TCmObjet& o) {
     return s;
 }
 
-quint64 FindObjectWindow(const TCmObjet& o) {
-    platform::Platform& d = platform::desktop();
+quint64 FindObjectWindow(platform::Platform& d, const TCmObjet& o) {
     QVector<quint64>& found = ObjectCandidates;
     found.clear();
     for (quint64 top : d.EnumWindows()) {
-        if (o.UseApplication && mdlfnct::GetWindowExeName(top) != o.Application) continue;
+        if (o.UseApplication && mdlfnct::GetWindowExeName(d, top) != o.Application) continue;
         found << top;
         for (quint64 child : d.EnumChildWindows(top)) found << child;
     }
@@ -98,25 +97,25 @@ quint64 FindObjectWindow(const TCmObjet& o) {
     const QString wantedText = FieldValue(o.Text);
     const std::pair<bool, std::function<bool(quint64)>> tests[] = {
         {o.UseParent, [&](quint64 w) { return qint64(d.GetParent(w)) == o.ParentHandle; }},
-        {o.UseApplication, [&](quint64 w) { return mdlfnct::GetWindowExeName(w) == o.Application; }},
-        {o.UseClass, [&](quint64 w) { return classUpToColon(mdlfnct::GetWindowClass(w)) == wantedClass; }},
-        {o.UseText, [&](quint64 w) { return FieldValue(mdlfnct::GetWindowCaption(w)) == wantedText; }},
-        {o.UseWidth, [&](quint64 w) { return sizeOf(w).width() == o.Width; }},
-        {o.UseHeight, [&](quint64 w) { return sizeOf(w).height() == o.Height; }},
+        {o.UseApplication, [&](quint64 w) { return mdlfnct::GetWindowExeName(d, w) == o.Application; }},
+        {o.UseClass, [&](quint64 w) { return classUpToColon(mdlfnct::GetWindowClass(d, w)) == wantedClass; }},
+        {o.UseText, [&](quint64 w) { return FieldValue(mdlfnct::GetWindowCaption(d, w)) == wantedText; }},
+        {o.UseWidth, [&](quint64 w) { return sizeOf(d, w).width() == o.Width; }},
+        {o.UseHeight, [&](quint64 w) { return sizeOf(d, w).height() == o.Height; }},
     };
     for (const auto& test : tests)
         if (test.first) found.removeIf([&](quint64 w) { return !test.second(w); });
     return found.value(0);
 }
 
-TCmObjet DescribeWindow(quint64 w) {
-    const QSize size = sizeOf(w);
+TCmObjet DescribeWindow(platform::Platform& desk, quint64 w) {
+    const QSize size = sizeOf(desk, w);
     TCmObjet o;
     o.Handle = qint64(w);
-    o.ParentHandle = qint64(platform::desktop().GetParent(w));
-    o.Application = mdlfnct::GetWindowExeName(w);
-    o.ClassName = mdlfnct::GetWindowClass(w);
-    o.Text = mdlfnct::GetWindowCaption(w).left(254);
+    o.ParentHandle = qint64(desk.GetParent(w));
+    o.Application = mdlfnct::GetWindowExeName(desk, w);
+    o.ClassName = mdlfnct::GetWindowClass(desk, w);
+    o.Text = mdlfnct::GetWindowCaption(desk, w).left(254);
     o.Width = size.width();
     o.Height = size.height();
     o.SetAllCriteria(true);

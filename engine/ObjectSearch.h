@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVector>
 
+namespace platform {
+class Platform;
+}
+
 // The bits of the criteria number (field 12).
 enum ObjectCriterion : quint16 {
     kUseHeight = 2,
@@ -62,7 +66,7 @@ extern QVector<quint64> ObjectCandidates;
 // Classes compare up to their first ":", texts and classes up to the
 // separator (as fields hold them); exact and case-sensitive. Answers the
 // first window left, 0 when none.
-quint64 FindObjectWindow(const TCmObjet& object);
+quint64 FindObjectWindow(platform::Platform& desk, const TCmObjet& object);
 
 // One window as the spy wizard captures it: every criterion on.
-TCmObjet DescribeWindow(quint64 window);
+TCmObjet DescribeWindow(platform::Platform& desk, quint64 window);

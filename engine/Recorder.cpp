@@ -47,15 +47,16 @@ bool isKeyAction(const MacroCommand& row, const QString& action, QString* key = 
 }
 
 bool isShiftName(const QString& name) {
-    return !name.isEmpty() && (name == mdlfnct::KeyNameOfVk(VK_SHIFT) || name == mdlfnct::LastKeyNameOfVk(VK_SHIFT));
+    return !name.isEmpty() &&
+           (name == mdlfnct::KeyNameOfVk(desktop(), VK_SHIFT) || name == mdlfnct::LastKeyNameOfVk(desktop(), VK_SHIFT));
 }
 
 // The typed text a "Type Special" row of one key stands for: the space bar, a keypad digit.
 QString typedTextOf(const MacroCommand& row) {
     if (row.keyword != u"Type Special") return QString();
-    if (row.params == mdlfnct::KeyNameOfVk(VK_SPACE) + ParamSeparator()) return QStringLiteral(" ");
+    if (row.params == mdlfnct::KeyNameOfVk(desktop(), VK_SPACE) + ParamSeparator()) return QStringLiteral(" ");
     for (int d = 0; d <= 9; ++d)
-        if (row.params == mdlfnct::KeyNameOfVk(VK_NUMPAD0 + d) + ParamSeparator()) return QString::number(d);
+        if (row.params == mdlfnct::KeyNameOfVk(desktop(), VK_NUMPAD0 + d) + ParamSeparator()) return QString::number(d);
     return QString();
 }
 
@@ -326,7 +327,7 @@ void TSequenceRecorder::checkForeground() {
             TCmObjet object;
             object.Handle = qint64(o);
             object.ParentHandle = qint64(desk.GetParent(o));
-            object.Application = mdlfnct::GetWindowExeName(o);
+            object.Application = mdlfnct::GetWindowExeName(desktop(), o);
             object.ClassName = desk.GetClassName(o);
             object.Text = desk.GetWindowText(o);
             object.SetCriteriaFlags(kUseParent | kUseApplication | kUseClass | kUseText);

@@ -54,9 +54,14 @@ struct TRunContext {
     // An error raised for the row being run from outside its handler (a
     // plug-in's message): the handler answers it when it returns.
     CommandResult PendingError;
+    // The desktop the run works on and the settings it follows, given by the
+    // runner's owner: the one store, not a copy, so a change made during the
+    // run (a sub-macro's own settings, "[DELAY]") holds for the rows after.
+    platform::Platform* DesktopInUse;
+    TSettings& Store;
 
-    platform::Platform& Desktop() const { return platform::desktop(); }
-    TSettings& Settings() const { return settings(); }
+    platform::Platform& Desktop() const { return *DesktopInUse; }
+    TSettings& Settings() const { return Store; }
     // The separator of the parameter strings the run reads and builds.
     QChar Separator() const;
     bool Running() const { return State.MacroRunning; }

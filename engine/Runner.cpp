@@ -35,8 +35,7 @@ void sleepAndPump(int ms) {
 
 // Modifiers the engine or the user left down are released: the down state
 // counts, not the lock bit.
-void releaseModifiers() {
-    auto& desktop = platform::desktop();
+void releaseModifiers(platform::Platform& desktop) {
     for (uint8_t vk : {platform::VK_LSHIFT, platform::VK_RSHIFT, platform::VK_LCONTROL, platform::VK_RCONTROL,
                        platform::VK_LMENU, platform::VK_RMENU})
         if (desktop.IsKeyDown(vk)) desktop.keybd_event(vk, 69, platform::KEYEVENTF_EXTENDEDKEY | platform::KEYEVENTF_KEYUP);
@@ -46,12 +45,13 @@ quint64 mainWindow() { return engineServices().MainWindow(); }
 
 }  // namespace
 
-TRunner::TRunner(TMacroDocument& main, TCheckReport& checks, QObject* parent)
-    : QObject(parent), ctx_{main, state_, vars_, report_, checks, {}, {}} {
+TRunner::TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform& desktop, TSettings& settings,
+                 QObject* parent)
+    : QObject(parent), ctx_{main, state_, vars_, report_, checks, {}, {}, &desktop, settings} {
     Runner = this;
     vars_.Main = &main;
     vars_.Run = &state_;
-    RememberStartupDisplayMode();
+    RememberStartupDisplayMode(desktop);
 }
 
 TRunner::~TRunner() {
@@ -68,7 +68,7 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
         CloseRunFiles();
     }
     LoadInclusions(main, engineServices().MacroPath());
-    if (settings().CheckBeforeRun && !resumeContext && !Debug::CheckMacro(main, ctx_.Checks)) {
+    if (ctx_.Settings().CheckBeforeRun && !resumeContext && !Debug::CheckMacro(main, ctx_.Checks)) {
         const QString text = MainWindowText(u"Error_with_edit"_s);
         if (state_.AutoRun)  // no one to read the error list: its errors go with the message
             ReportUnattended(text + ctx_.Checks.ErrorLines());
@@ -80,11 +80,11 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
         if (state_.AutoRun) EndUnattendedRun();
         return;
     }
-    mdlfnct::BuildKeyNameTable();
+    mdlfnct::BuildKeyNameTable(ctx_.Desktop());
     report_.Start();
     state_.RunStartTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     state_.ExecutedCount = 0;
-    ChangeScreenResolution(false);
+    ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
 
     state_.CurrentOrderIndex = startIndex;
     state_.ActiveOrder.fill(true, main.count());
@@ -107,22 +107,22 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
             break;
         }
         if (main.icon(state_.CurrentOrderIndex) == kBreakpointIcon) {
-            state_.SavedForegroundWindow = platform::desktop().GetForegroundWindow();
+            state_.SavedForegroundWindow = ctx_.Desktop().GetForegroundWindow();
             state_.BreakpointWait = true;
             emit state_.RowReached(state_.CurrentOrderIndex);
             ctx_.PauseMs(500);
-            mdlfnct::ForceForegroundWindow(mainWindow());
+            mdlfnct::ForceForegroundWindow(ctx_.Desktop(), mainWindow());
             if (state_.BreakpointWait) setState(4);
             while (state_.BreakpointWait && state_.MacroRunning) sleepAndPump(10);
             if (!state_.MacroRunning) break;
             setState(1);
-            mdlfnct::ForceForegroundWindow(state_.SavedForegroundWindow);
+            mdlfnct::ForceForegroundWindow(ctx_.Desktop(), state_.SavedForegroundWindow);
             ctx_.PauseMs(500);
             if (!state_.MacroRunning) break;
         }
         Execute_commande(&main, state_.CurrentOrderIndex, state_.ActiveOrder);
-        if (settings().GeneralActive) {
-            ctx_.PauseMs(mdlfnct::StrToIntOrZero(settings().GeneralTime));
+        if (ctx_.Settings().GeneralActive) {
+            ctx_.PauseMs(mdlfnct::StrToIntOrZero(ctx_.Settings().GeneralTime));
             sincePump.restart();
         } else if (sincePump.elapsed() >= 20) {
             QCoreApplication::processEvents();
@@ -181,29 +181,29 @@ void TRunner::Paspas1Click() {
         ++state_.CurrentOrderIndex;
     } else {
         setState(5);
-        auto& desktop = platform::desktop();
-        if (state_.SavedForegroundWindow) mdlfnct::ForceForegroundWindow(state_.SavedForegroundWindow);
+        auto& desktop = ctx_.Desktop();
+        if (state_.SavedForegroundWindow) mdlfnct::ForceForegroundWindow(ctx_.Desktop(), state_.SavedForegroundWindow);
         Execute_commande(&main, state_.CurrentOrderIndex, state_.ActiveOrder);
         ctx_.PauseMs(500);
         if (desktop.GetForegroundWindow() != mainWindow()) state_.SavedForegroundWindow = desktop.GetForegroundWindow();
-        mdlfnct::ForceForegroundWindow(mainWindow());
+        mdlfnct::ForceForegroundWindow(ctx_.Desktop(), mainWindow());
         if (state_.MacroRunning) setState(2);
     }
     if (state_.MacroRunning && state_.CurrentOrderIndex >= main.count()) Stop1Click();
 }
 
 void TRunner::SpeedButton29Click() {
-    releaseModifiers();
-    if (!state_.BreakpointWait) state_.SavedForegroundWindow = platform::desktop().GetForegroundWindow();
+    releaseModifiers(ctx_.Desktop());
+    if (!state_.BreakpointWait) state_.SavedForegroundWindow = ctx_.Desktop().GetForegroundWindow();
     state_.BreakpointWait = !state_.BreakpointWait;
     emit state_.RowReached(state_.CurrentOrderIndex);
     ctx_.PauseMs(500);
-    if (!state_.AutoRun) mdlfnct::ForceForegroundWindow(mainWindow());
+    if (!state_.AutoRun) mdlfnct::ForceForegroundWindow(ctx_.Desktop(), mainWindow());
     setState(3);
     while (state_.BreakpointWait && state_.MacroRunning) sleepAndPump(200);
     if (!state_.MacroRunning) return;  // stopped while paused: Stop has set everything
     setState(1);
-    mdlfnct::ForceForegroundWindow(state_.SavedForegroundWindow);
+    mdlfnct::ForceForegroundWindow(ctx_.Desktop(), state_.SavedForegroundWindow);
     ctx_.PauseMs(500);
 }
 
@@ -212,14 +212,14 @@ void TRunner::Stop1Click() {
     state_.QuestionAnswered = true;
     state_.BreakpointWait = false;
     setState(0);
-    releaseModifiers();
+    releaseModifiers(ctx_.Desktop());
     state_.RunEndTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     state_.CurrentOrderIndex = 0;
     vars_.Write(QStringLiteral("[EVENT.ACTIVATE]"), QStringLiteral("0"));
     ctx_.Images.Clear();
     StopPluginCommands();
     CloseRunFiles();
-    ChangeScreenResolution(true);
+    ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
     UnloadInclusions(ctx_.Main);
     emit state_.RunEnded();
 }

@@ -15,11 +15,14 @@ class TCheckReport;
 class TRunner : public QObject, public TRunControl {
     Q_OBJECT
 public:
-    // Runs main, checked into checks.
-    TRunner(TMacroDocument& main, TCheckReport& checks, QObject* parent = nullptr);
+    // Runs main, checked into checks, on that desktop with those settings.
+    TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform& desktop, TSettings& settings,
+            QObject* parent = nullptr);
     ~TRunner() override;
 
     TRunContext& Context() { return ctx_; }
+    // A desktop installed in place of the first (tests that switch the keyboard layout).
+    void UseDesktop(platform::Platform& desktop) { ctx_.DesktopInUse = &desktop; }
     TRunState& State() override { return state_; }
     TVariables& Vars() override { return vars_; }
     TRunReport& Report() override { return report_; }

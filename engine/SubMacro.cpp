@@ -23,7 +23,7 @@ namespace {
 // stops the run and shows the check list. An unattended run says why on
 // the standard error.
 bool checkRows(TRunContext& ctx, const TMacroDocument& list) {
-    if (!settings().CheckCommands) return true;  // the checker is switched off
+    if (!ctx.Settings().CheckCommands) return true;  // the checker is switched off
     bool ok = true;
     for (int row = 0; row < list.count(); ++row)
         if (!Debug::CheckCommand(list, list.keyword(row), list.params(row), ctx.State.CurrentOrderIndex + 1, row,
@@ -48,7 +48,7 @@ public:
           path_(path),
           name_(QFileInfo(path).fileName()),
           ownIni_(path.chopped(4) + QStringLiteral(".ini")),
-          callerSettings_(settings()),
+          callerSettings_(ctx.Settings()),
           callerList_(ctx.State.SubMacroList),
           callerRow_(ctx.State.SubMacroRow) {
         list_->setObjectName(QStringLiteral("SubMacroList%1").arg(ctx.State.SubMacroLevel + 1));
@@ -65,11 +65,12 @@ public:
                         .arg(name_)
                         .arg(state.SubMacroLevel)
                         .arg(kMaxSubMacroLevel));
-        const bool ownMode = QFileInfo::exists(ownIni_) && settings().ResolutionFormat != kNoResolutionChange &&
-                             settings().RestoreResolution;
-        if (ownMode) ChangeScreenResolution(true);
+        const bool ownMode = QFileInfo::exists(ownIni_) && ctx_.Settings().ResolutionFormat != kNoResolutionChange &&
+                             ctx_.Settings().RestoreResolution;
+        if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
         RestoreSettings(callerSettings_);
-        if (ownMode) ChangeScreenResolution(false);  // the caller's own mode, if it has one
+        // The caller's own mode, if it has one.
+        if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
     }
     SubMacroLevelScope(const SubMacroLevelScope&) = delete;
     SubMacroLevelScope& operator=(const SubMacroLevelScope&) = delete;
@@ -81,7 +82,7 @@ public:
         LoadInclusions(*list_, QString());
         if (QFileInfo::exists(ownIni_)) {
             LoadSettings(ownIni_);
-            ChangeScreenResolution(false);
+            ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
         }
         if (!checkRows(ctx_, *list_)) return false;
         reportLevel(QStringLiteral("Entre dans une sous-macro (%1)[%2/%3].")

@@ -26,8 +26,7 @@ QString programPath() {
     return QString();
 }
 
-HWND effectWindow(bool start) {
-    Platform& d = desktop();
+HWND effectWindow(Platform& d, bool start) {
     HWND w = d.FindProgramWindow(kVisualEffectClass);
     if (w || !start) return w;
     const QString program = programPath();
@@ -41,28 +40,29 @@ HWND effectWindow(bool start) {
     return w;
 }
 
-void send(HWND w, uint32_t message, qint64 wParam = 0, qint64 lParam = 0, const QString& text = QString()) {
-    desktop().SendProgramMessage(w, {message, wParam, lParam, text});
+void send(Platform& d, HWND w, uint32_t message, qint64 wParam = 0, qint64 lParam = 0,
+          const QString& text = QString()) {
+    d.SendProgramMessage(w, {message, wParam, lParam, text});
 }
 
 }  // namespace
 
 namespace VisualEffect {
 
-void ShowVisualEffect(const QString& picture, int x, int y) {
-    const HWND w = effectWindow(true);
+void ShowVisualEffect(Platform& desk, const QString& picture, int x, int y) {
+    const HWND w = effectWindow(desk, true);
     if (!w) return;
-    send(w, VE_PICTURE, 0, 0, picture);
-    send(w, VE_POSITION, x, y);
-    send(w, VE_START);
+    send(desk, w, VE_PICTURE, 0, 0, picture);
+    send(desk, w, VE_POSITION, x, y);
+    send(desk, w, VE_START);
 }
 
-void SetVisualEffectText(const QString& text) {
-    if (const HWND w = effectWindow(true)) send(w, VE_TEXT, 0, 0, text);
+void SetVisualEffectText(Platform& desk, const QString& text) {
+    if (const HWND w = effectWindow(desk, true)) send(desk, w, VE_TEXT, 0, 0, text);
 }
 
-void CloseVisualEffect() {
-    if (const HWND w = effectWindow(false)) send(w, VE_STOP);
+void CloseVisualEffect(Platform& desk) {
+    if (const HWND w = effectWindow(desk, false)) send(desk, w, VE_STOP);
 }
 
 }  // namespace VisualEffect

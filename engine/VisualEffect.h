@@ -4,13 +4,17 @@
 // is not running yet; when it cannot start, nothing is shown and nothing said.
 #include <QString>
 
+namespace platform {
+class Platform;
+}
+
 namespace VisualEffect {
 
 // Shows the picture at that screen position.
-void ShowVisualEffect(const QString& picture, int x, int y);
+void ShowVisualEffect(platform::Platform& desk, const QString& picture, int x, int y);
 // The text shown with it.
-void SetVisualEffectText(const QString& text);
+void SetVisualEffectText(platform::Platform& desk, const QString& text);
 // Ends the animation, and the program; nothing when it is not running.
-void CloseVisualEffect();
+void CloseVisualEffect(platform::Platform& desk);
 
 }  // namespace VisualEffect

@@ -9,6 +9,11 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <functional>
+
+namespace platform {
+class Platform;
+}
 
 
 namespace mdlfnct {
@@ -22,23 +27,23 @@ QString MakeRtfLine(const QString& text);
 
 // ---- Keyboard and mouse injection (mdlfnct_input.cpp) ----
 // Every key the engine presses is released again.
-void KeyEvent(uint8_t vk, bool down);
-void PressWithShift(uint8_t vk);
-void PressWithCtrl(uint8_t vk);
-void PressWithAlt(uint8_t vk);
-void PressWithCtrlAlt(uint8_t vk);
+void KeyEvent(platform::Platform& desk, uint8_t vk, bool down);
+void PressWithShift(platform::Platform& desk, uint8_t vk);
+void PressWithCtrl(platform::Platform& desk, uint8_t vk);
+void PressWithAlt(platform::Platform& desk, uint8_t vk);
+void PressWithCtrlAlt(platform::Platform& desk, uint8_t vk);
 // A VkKeyScan result: low byte the key, high byte the shift state (1 Shift,
 // 2 Ctrl, 4 Alt, 6 AltGr); states 3, 5 and 7 type nothing.
-void TypeVkScan(int16_t code);
-bool MouseMoveAbsolute(int x, int y);
+void TypeVkScan(platform::Platform& desk, int16_t code);
+bool MouseMoveAbsolute(platform::Platform& desk, int x, int y);
 
 // ---- Windows (mdlfnct_windows.cpp) ----
-quint64 GetTopParentWindow(quint64 window);
-QString GetWindowClass(quint64 window);
-QString GetWindowCaption(quint64 window);
+quint64 GetTopParentWindow(platform::Platform& desk, quint64 window);
+QString GetWindowClass(platform::Platform& desk, quint64 window);
+QString GetWindowCaption(platform::Platform& desk, quint64 window);
 // The lower-case file name of the program that owns the window; "" when unknown.
-QString GetWindowExeName(quint64 window);
-bool ForceForegroundWindow(quint64 window);
+QString GetWindowExeName(platform::Platform& desk, quint64 window);
+bool ForceForegroundWindow(platform::Platform& desk, quint64 window);
 
 // ---- Files, disks and power (mdlfnct_files.cpp) ----
 // The first entry of the folder matching the file name or mask, as the
@@ -62,11 +67,14 @@ int DetectFileEncoding(const QString& fileName);
 QString DiskInfo(const QString& drive, int mode);
 // Attribute masks: 2 hidden (dot) files, 16 folders, as the classic file search.
 // The names found are added to outputFile; false when one did not reach it.
-bool AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile);
+// stopped, asked between two names, ends the walk early (the run that
+// started it stopped: Esc, Stop, a signal), however large the tree.
+bool AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile,
+                         const std::function<bool()>& stopped = {});
 void ListFilesByMasks(const QString& folder, const QString& masks, int attributes, QStringList& list);
-bool FindFilesRecursive(int depth, const QString& folder, const QString& masks, const QString& outputFile,
-                        bool recurse, int attributes);
-bool SetPowerState(bool suspend, bool force);
+bool FindFilesRecursive(const QString& folder, const QString& masks, const QString& outputFile, bool recurse,
+                        int attributes, const std::function<bool()>& stopped = {});
+bool SetPowerState(platform::Platform& desk, bool suspend, bool force);
 
 // ---- Key names (mdlfnct_keys.cpp) ----
 struct KeyNameEntry {
@@ -78,15 +86,15 @@ struct KeyNameEntry {
 // A named key goes down or up. A key that types a character is pressed by
 // its place on the keyboard, so that it types what its name says in the
 // active layout; the others by their virtual key.
-void PressNamedKey(const KeyNameEntry& key, bool down);
+void PressNamedKey(platform::Platform& desk, const KeyNameEntry& key, bool down);
 // One entry per key button SpeedButton1..SpeedButton110 of the on-screen
 // keyboard (TForm4); index 0 is button 1.
 extern QVector<KeyNameEntry> KeyNameTable;
-void BuildKeyNameTable();
-QString KeyNameOfVk(quint32 vk);
-QString LastKeyNameOfVk(quint32 vk);
+void BuildKeyNameTable(platform::Platform& desk);
+QString KeyNameOfVk(platform::Platform& desk, quint32 vk);
+QString LastKeyNameOfVk(platform::Platform& desk, quint32 vk);
 // MapVirtualKey: map type 0 gives the scan code of a virtual key, 1 the
 // virtual key of a scan code (set 1, as the PC keyboard sends it); 0 when none.
-quint32 MapVirtualKeyA(quint32 code, int mapType);
+quint32 MapVirtualKeyA(platform::Platform& desk, quint32 code, int mapType);
 
 }  // namespace mdlfnct

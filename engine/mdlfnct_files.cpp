@@ -1,6 +1,5 @@
 // File dates, file signatures, disks, file listings and the power state.
 #include "core/Params.h"
-#include "core/RunState.h"
 #include "engine/mdlfnct.h"
 #include "engine/Runner.h"
 #include "platform/AtomicFile.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTimeZone>
 
 namespace mdlfnct {
@@ -121,19 +119,13 @@ QString DiskInfo(const QString& drive, int mode) {
     }
 }
 
-namespace {
-// Set while a search started by a run walks: it ends as soon as the run stops
-// (Esc, Stop, a signal), however large the tree.
-bool walkInRun = false;
-bool walkStopped() { return walkInRun && !RunState().MacroRunning; }
-}  // namespace
-
-bool AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile) {
+bool AppendMatchingFiles(const QString& folder, const QString& masks, int attributes, const QString& outputFile,
+                         const std::function<bool()>& stopped) {
     const QString dir = withoutTrailingSlash(folder);
     for (const QString& mask : masksOf(masks)) {
         for (const QFileInfo& f : matching(dir, mask, attributes)) {
             QCoreApplication::processEvents();
-            if (walkStopped()) return true;
+            if (stopped && stopped()) return true;
             const QString name = (dir == QLatin1String("/") ? QString() : dir) + u'/' + f.fileName();
             if (!f.isDir() && !platform::AppendToFile(outputFile, name.toUtf8() + '\n')) return false;
         }
@@ -152,26 +144,22 @@ void ListFilesByMasks(const QString& folder, const QString& masks, int attribute
     }
 }
 
-bool FindFilesRecursive(int depth, const QString& folder, const QString& masks, const QString& outputFile,
-                        bool recurse, int attributes) {
-    if (depth == 0) walkInRun = RunState().MacroRunning;
-    const auto walked = qScopeGuard([depth] {
-        if (depth == 0) walkInRun = false;
-    });
+bool FindFilesRecursive(const QString& folder, const QString& masks, const QString& outputFile, bool recurse,
+                        int attributes, const std::function<bool()>& stopped) {
     const QString dir = withoutTrailingSlash(folder);
-    if (!AppendMatchingFiles(dir, masks, attributes, outputFile)) return false;
+    if (!AppendMatchingFiles(dir, masks, attributes, outputFile, stopped)) return false;
     const QFileInfoList subfolders =
         QDir(dir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                                 QDir::Name);
     for (const QFileInfo& sub : subfolders) {
-        if (walkStopped()) return true;
-        if (recurse && !FindFilesRecursive(depth + 1, sub.absoluteFilePath(), masks, outputFile, recurse, attributes))
+        if (stopped && stopped()) return true;
+        if (recurse && !FindFilesRecursive(sub.absoluteFilePath(), masks, outputFile, recurse, attributes, stopped))
             return false;
         QCoreApplication::processEvents();
     }
     return true;
 }
 
-bool SetPowerState(bool suspend, bool force) { return platform::desktop().SetSystemPowerState(suspend, force); }
+bool SetPowerState(platform::Platform& desk, bool suspend, bool force) { return desk.SetSystemPowerState(suspend, force); }
 
 }  // namespace mdlfnct

@@ -24,9 +24,9 @@ constexpr std::pair<int, quint32> kFixedCodes[] = {
 }  // namespace
 
 // The layout places letters and digits; see platform::Platform::MapVirtualKey.
-quint32 MapVirtualKeyA(quint32 code, int mapType) { return desktop().MapVirtualKey(code, unsigned(mapType)); }
+quint32 MapVirtualKeyA(Platform& desk, quint32 code, int mapType) { return desk.MapVirtualKey(code, unsigned(mapType)); }
 
-void BuildKeyNameTable() {
+void BuildKeyNameTable(Platform& desk) {
     KeyNameTable = QVector<KeyNameEntry>(kKeyButtons);
     for (const KeyPlace& k : KeyPlaces()) {
         const int scan = k.tag >= 100 ? k.tag - 100 : k.tag;
@@ -34,21 +34,21 @@ void BuildKeyNameTable() {
         e.name = KeyName(k.number);
         e.scan = scan;
         e.extended = k.tag >= 100;
-        e.code = MapVirtualKeyA(quint32(scan), 1);
+        e.code = MapVirtualKeyA(desk, quint32(scan), 1);
         if (e.code == 0) Debug::AddCheckError(0, Debug::kAvertissement, QStringLiteral("Error to MapVirtualKey"), 0);
     }
     for (const auto& [button, code] : kFixedCodes) KeyNameTable[button - 1].code = code;
 }
 
-QString KeyNameOfVk(quint32 vk) {
-    BuildKeyNameTable();
+QString KeyNameOfVk(Platform& desk, quint32 vk) {
+    BuildKeyNameTable(desk);
     for (const KeyNameEntry& e : KeyNameTable)
         if (e.code == vk) return e.name;
     return QString();
 }
 
-QString LastKeyNameOfVk(quint32 vk) {
-    BuildKeyNameTable();
+QString LastKeyNameOfVk(Platform& desk, quint32 vk) {
+    BuildKeyNameTable(desk);
     for (qsizetype i = KeyNameTable.size(); i-- > 0;)
         if (KeyNameTable[i].code == vk) return KeyNameTable[i].name;
     return QString();

@@ -9,17 +9,17 @@ using namespace platform;
 
 namespace mdlfnct {
 
-quint64 GetTopParentWindow(quint64 window) {
-    for (HWND parent; window && (parent = desktop().GetParent(window)) != 0;) window = parent;
+quint64 GetTopParentWindow(Platform& desk, quint64 window) {
+    for (HWND parent; window && (parent = desk.GetParent(window)) != 0;) window = parent;
     return window;
 }
 
-QString GetWindowClass(quint64 window) { return desktop().GetClassName(window).left(255); }
+QString GetWindowClass(Platform& desk, quint64 window) { return desk.GetClassName(window).left(255); }
 
-QString GetWindowCaption(quint64 window) { return desktop().GetWindowText(window).left(255); }
+QString GetWindowCaption(Platform& desk, quint64 window) { return desk.GetWindowText(window).left(255); }
 
-QString GetWindowExeName(quint64 window) {
-    const qint64 pid = desktop().GetWindowThreadProcessId(window);
+QString GetWindowExeName(Platform& desk, quint64 window) {
+    const qint64 pid = desk.GetWindowThreadProcessId(window);
     if (pid <= 0) return QString();
     const QString proc = QStringLiteral("/proc/%1/").arg(pid);
     QString exe = QFileInfo(proc + QStringLiteral("exe")).symLinkTarget();
@@ -30,9 +30,9 @@ QString GetWindowExeName(quint64 window) {
     return QFileInfo(exe).fileName().toLower();
 }
 
-bool ForceForegroundWindow(quint64 window) {
+bool ForceForegroundWindow(Platform& desk, quint64 window) {
     if (!window) return false;
-    return desktop().SetForegroundWindow(window);
+    return desk.SetForegroundWindow(window);
 }
 
 }  // namespace mdlfnct

@@ -141,7 +141,7 @@ TForm1* CreateForms() {
     // Every window, the tray and the About box show the program's icon.
     QApplication::setWindowIcon(ProgramIcon());
     auto* main = new TForm1;
-    main->FollowRun(*new TRunner(*main->Macro, Debug::ProgramCheckReport(), main));
+    main->FollowRun(*new TRunner(*main->Macro, Debug::ProgramCheckReport(), platform::desktop(), settings(), main));
     InstallHotKeys(*main);
     InstallPluginPalette(*main);
     InstallPluginMessages(*main);

@@ -4,6 +4,7 @@
 #include "core/Unit1.h"
 #include "core/Variables.h"
 #include "editors/Unit4.h"
+#include "engine/Runner.h"
 #include "core/RunState.h"
 #include "platform/Platform.h"
 #include "tests/desktop/DesktopSupport.h"
@@ -24,6 +25,7 @@ protected:
     void TearDown() override {
         if (!form) return;  // skipped
         platform::setDesktop(nullptr);  // gives lent keycodes back
+        Runner->UseDesktop(platform::desktop());  // what the end of the run and the forms may still ask
         desktoptest::run("setxkbmap", {"us"});
         MainWindowTest::TearDown();
     }
@@ -34,6 +36,7 @@ protected:
         auto x11 = platform::openX11Platform();
         ASSERT_TRUE(x11) << "no X display";
         platform::setDesktop(std::move(x11));
+        Runner->UseDesktop(platform::desktop());
         Form4->UpdateKeyBoard();
     }
     platform::Platform& desk() { return platform::desktop(); }

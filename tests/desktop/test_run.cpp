@@ -36,16 +36,16 @@ protected:
 TEST_F(RunDesktop, InjectedKeysReachTheWindowAndAreReleased) {
     Probe probe({"--title", "Sonde injection"});
     ASSERT_NE(showProbe(desk(), probe, "Sonde injection"), 0u);
-    mdlfnct::TypeVkScan(0x0141);  // Shift + A
-    mdlfnct::TypeVkScan(0x0042);  // b
-    mdlfnct::PressWithShift('C');
+    mdlfnct::TypeVkScan(platform::desktop(), 0x0141);  // Shift + A
+    mdlfnct::TypeVkScan(platform::desktop(), 0x0042);  // b
+    mdlfnct::PressWithShift(platform::desktop(), 'C');
     EXPECT_TRUE(probe.waitForLine("text AbC")) << probe.lines().join('\n').toStdString();
     for (uint8_t vk : std::initializer_list<uint8_t>{platform::VK_SHIFT, platform::VK_CONTROL, platform::VK_MENU, 0x41, 0x42})
         EXPECT_FALSE(desk().IsKeyDown(vk)) << int(vk);
 }
 
 TEST_F(RunDesktop, AbsoluteMouseMoves) {
-    ASSERT_TRUE(mdlfnct::MouseMoveAbsolute(200, 300));
+    ASSERT_TRUE(mdlfnct::MouseMoveAbsolute(platform::desktop(), 200, 300));
     desk().Flush();
     EXPECT_TRUE(waitFor([&] {
         const platform::POINT p = desk().GetCursorPos();

@@ -56,6 +56,7 @@ void Typing::typeIntoEveryClient(const QString& text, const QStringList& layouts
                     EXPECT_FALSE(desk().IsKeyDown(vk)) << "every key is released";
             }
             platform::setDesktop(nullptr);  // gives the lent keycodes back
+            Runner->UseDesktop(platform::desktop());
             EXPECT_EQ(serverKeymap(), keymap);
         }
 }

@@ -6,6 +6,7 @@
 #include "core/Unit34.h"
 #include "core/Variables.h"
 #include "engine/Handlers.h"
+#include "engine/Runner.h"
 #include "core/RunState.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 
@@ -397,6 +399,18 @@ TEST_F(EngineRun, DisplayModeChangesAroundTheRunOnTheFakeOnly) {
     run();
     ASSERT_FALSE(messages.shown.isEmpty());
     EXPECT_EQ(messages.shown.last().text, "Mode Graphique non supporté");
+}
+
+TEST_F(EngineRun, RowsWorkOnTheDesktopTheRunnerIsGiven) {
+    platform::FakePlatform own;
+    Runner->UseDesktop(own);
+    const auto back = qScopeGuard([] { Runner->UseDesktop(platform::desktop()); });
+    fake().cursor = {5, 5};
+    setRows({{"Move Mouse", "100;200;Direct;"}});
+    run();
+    EXPECT_EQ(own.GetCursorPos().x, 100);
+    EXPECT_EQ(own.GetCursorPos().y, 200);
+    EXPECT_EQ(fake().GetCursorPos().x, 5) << "the program's desktop is left alone";
 }
 
 }  // namespace

@@ -41,16 +41,22 @@ TEST_F(MdlfnctDesktop, EveryKeyPressedIsReleased) {
         QStringList trail;
     };
     const std::vector<Case> cases = {
-        {"plain", [] { TypeVkScan(0x0041); }, false, {"+0x41", "-0x41"}},
-        {"plain, Caps Lock", [] { TypeVkScan(0x0041); }, true, {"+0xa0", "+0x41", "-0x41", "-0xa0"}},
-        {"shift", [] { TypeVkScan(0x0141); }, false, {"+0xa0", "+0x41", "-0x41", "-0xa0"}},
-        {"shift, Caps Lock", [] { TypeVkScan(0x0141); }, true, {"+0x41", "-0x41"}},
-        {"ctrl", [] { TypeVkScan(0x0243); }, false, {"+0x11", "+0x43", "-0x43", "-0x11"}},
-        {"alt", [] { TypeVkScan(0x0446); }, false, {"+0x12", "+0x46", "-0x46", "-0x12"}},
-        {"altgr", [] { TypeVkScan(0x0632); }, false, {"+0x11", "+0x12", "+0x32", "-0x32", "-0x12", "-0x11"}},
-        {"state 3 types nothing", [] { TypeVkScan(0x0341); }, false, {}},
-        {"state 5 types nothing", [] { TypeVkScan(0x0541); }, false, {}},
-        {"key event", [] { KeyEvent(VK_RETURN, true); KeyEvent(VK_RETURN, false); }, false, {"+0xd", "-0xd"}},
+        {"plain", [] { TypeVkScan(desktop(), 0x0041); }, false, {"+0x41", "-0x41"}},
+        {"plain, Caps Lock", [] { TypeVkScan(desktop(), 0x0041); }, true, {"+0xa0", "+0x41", "-0x41", "-0xa0"}},
+        {"shift", [] { TypeVkScan(desktop(), 0x0141); }, false, {"+0xa0", "+0x41", "-0x41", "-0xa0"}},
+        {"shift, Caps Lock", [] { TypeVkScan(desktop(), 0x0141); }, true, {"+0x41", "-0x41"}},
+        {"ctrl", [] { TypeVkScan(desktop(), 0x0243); }, false, {"+0x11", "+0x43", "-0x43", "-0x11"}},
+        {"alt", [] { TypeVkScan(desktop(), 0x0446); }, false, {"+0x12", "+0x46", "-0x46", "-0x12"}},
+        {"altgr", [] { TypeVkScan(desktop(), 0x0632); }, false, {"+0x11", "+0x12", "+0x32", "-0x32", "-0x12", "-0x11"}},
+        {"state 3 types nothing", [] { TypeVkScan(desktop(), 0x0341); }, false, {}},
+        {"state 5 types nothing", [] { TypeVkScan(desktop(), 0x0541); }, false, {}},
+        {"key event",
+         [] {
+             KeyEvent(desktop(), VK_RETURN, true);
+             KeyEvent(desktop(), VK_RETURN, false);
+         },
+         false,
+         {"+0xd", "-0xd"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,10 +70,10 @@ TEST_F(MdlfnctDesktop, EveryKeyPressedIsReleased) {
 }
 
 TEST_F(MdlfnctDesktop, KeyEventFlags) {
-    KeyEvent(VK_SHIFT, true);
-    KeyEvent(VK_SHIFT, false);
-    KeyEvent(VK_DELETE, true);
-    KeyEvent(VK_DELETE, false);
+    KeyEvent(desktop(), VK_SHIFT, true);
+    KeyEvent(desktop(), VK_SHIFT, false);
+    KeyEvent(desktop(), VK_DELETE, true);
+    KeyEvent(desktop(), VK_DELETE, false);
     const QStringList calls = fake().calls;
     ASSERT_EQ(calls.size(), 4);
     EXPECT_EQ(calls[0], "keybd_event 0x10 0 0x0");
@@ -79,22 +85,22 @@ TEST_F(MdlfnctDesktop, KeyEventFlags) {
 
 TEST_F(MdlfnctDesktop, MouseMoveAbsolute) {
     fake().screenSize = QSize(1000, 500);
-    EXPECT_TRUE(MouseMoveAbsolute(500, 250));
+    EXPECT_TRUE(MouseMoveAbsolute(desktop(), 500, 250));
     EXPECT_EQ(fake().calls.last(), "mouse_event 0x8001 32767 32767 0");
 }
 
 TEST_F(MdlfnctDesktop, Windows) {
     fake().windows = {{10, "Top", "Fenêtre", {}, 0, qint64(getpid())}, {11, "Child", "", {}, 10, 0},
                       {12, "GrandChild", "x", {}, 11, 0}};
-    EXPECT_EQ(GetTopParentWindow(12), 10u);
-    EXPECT_EQ(GetTopParentWindow(10), 10u);
-    EXPECT_EQ(GetWindowClass(11), "Child");
-    EXPECT_EQ(GetWindowCaption(10), "Fenêtre");
-    EXPECT_EQ(GetWindowExeName(12), "unit_tests");
-    EXPECT_EQ(GetWindowExeName(99), "");
-    EXPECT_TRUE(ForceForegroundWindow(12));
+    EXPECT_EQ(GetTopParentWindow(desktop(), 12), 10u);
+    EXPECT_EQ(GetTopParentWindow(desktop(), 10), 10u);
+    EXPECT_EQ(GetWindowClass(desktop(), 11), "Child");
+    EXPECT_EQ(GetWindowCaption(desktop(), 10), "Fenêtre");
+    EXPECT_EQ(GetWindowExeName(desktop(), 12), "unit_tests");
+    EXPECT_EQ(GetWindowExeName(desktop(), 99), "");
+    EXPECT_TRUE(ForceForegroundWindow(desktop(), 12));
     EXPECT_EQ(fake().foreground, 10u);
-    EXPECT_FALSE(ForceForegroundWindow(0));
+    EXPECT_FALSE(ForceForegroundWindow(desktop(), 0));
 }
 
 TEST_F(MdlfnctDesktop, FileSignatures) {
@@ -143,7 +149,7 @@ TEST_F(MdlfnctDesktop, Listings) {
     ListFilesByMasks(home.filePath("l"), "*.txt", 2, list);
     EXPECT_EQ(list, QStringList({home.filePath("l/.cachée.txt"), home.filePath("l/a.txt")}));
     const QString out = home.filePath("liste.txt");
-    FindFilesRecursive(0, home.filePath("l"), "*.txt", out, true, 0);
+    FindFilesRecursive(home.filePath("l"), "*.txt", out, true, 0);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts),
@@ -162,7 +168,7 @@ TEST_F(MdlfnctDesktop, DiskInfo) {
 }
 
 TEST_F(MdlfnctDesktop, PowerStateGoesThroughTheDesktop) {
-    EXPECT_TRUE(SetPowerState(true, true));
+    EXPECT_TRUE(SetPowerState(desktop(), true, true));
     EXPECT_EQ(fake().calls.last(), "SetSystemPowerState 1 1");
 }
 

@@ -122,7 +122,7 @@ TEST_F(ObjectSearchTest, EachCriterionKeepsTheWindowsThatMeetIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const quint64 first = FindObjectWindow(c.object);
+        const quint64 first = FindObjectWindow(platform::desktop(), c.object);
         // As vectors: Qt's own comparison hands memcmp a null pointer for an empty list.
         const auto asVector = [](const QVector<quint64>& v) { return std::vector<quint64>(v.begin(), v.end()); };
         EXPECT_EQ(asVector(ObjectCandidates), asVector(c.found));
@@ -131,15 +131,15 @@ TEST_F(ObjectSearchTest, EachCriterionKeepsTheWindowsThatMeetIt) {
 }
 
 TEST_F(ObjectSearchTest, ACapturedWindowDescribesItselfWithEveryCriterion) {
-    const TCmObjet o = DescribeWindow(301);
+    const TCmObjet o = DescribeWindow(platform::desktop(), 301);
     EXPECT_EQ(o.Handle, 301);
     EXPECT_EQ(o.ParentHandle, 300);
     EXPECT_EQ(o.ClassName, "Scroll");
     EXPECT_EQ(o.Width, 20);
     EXPECT_EQ(o.Height, 300);
     EXPECT_EQ(o.CriteriaFlags(), 254);
-    EXPECT_EQ(FindObjectWindow(o), 301u);
-    EXPECT_EQ(DescribeWindow(100).Application, "unit_tests");
+    EXPECT_EQ(FindObjectWindow(platform::desktop(), o), 301u);
+    EXPECT_EQ(DescribeWindow(platform::desktop(), 100).Application, "unit_tests");
 }
 
 // ---- The visual effect ----
@@ -171,9 +171,9 @@ protected:
 
 TEST_F(VisualEffectTest, ShowingStartsTheProgramThenSendsPicturePositionStartAndText) {
     installProgram(true);
-    VisualEffect::ShowVisualEffect("/p/searchObject.gif", 944, 668);
-    VisualEffect::SetVisualEffectText("texte");
-    VisualEffect::CloseVisualEffect();
+    VisualEffect::ShowVisualEffect(platform::desktop(), "/p/searchObject.gif", 944, 668);
+    VisualEffect::SetVisualEffectText(platform::desktop(), "texte");
+    VisualEffect::CloseVisualEffect(platform::desktop());
     EXPECT_EQ(calls("StartProgram"), QStringList({"StartProgram " + program}));
     EXPECT_EQ(calls("SendProgramMessage"),
               QStringList({"SendProgramMessage 0x384 9025 0 0 /p/searchObject.gif", "SendProgramMessage 0x384 9031 944 668 ",
@@ -182,12 +182,12 @@ TEST_F(VisualEffectTest, ShowingStartsTheProgramThenSendsPicturePositionStartAnd
 }
 
 TEST_F(VisualEffectTest, ClosingNeverStartsTheProgramAndAMissingOneIsSkippedSilently) {
-    VisualEffect::CloseVisualEffect();  // no program, no window
+    VisualEffect::CloseVisualEffect(platform::desktop());  // no program, no window
     installProgram(false);              // a program that shows no window
-    VisualEffect::CloseVisualEffect();
+    VisualEffect::CloseVisualEffect(platform::desktop());
     EXPECT_TRUE(calls("StartProgram").isEmpty());
-    VisualEffect::ShowVisualEffect("x.gif", 1, 2);
-    VisualEffect::CloseVisualEffect();
+    VisualEffect::ShowVisualEffect(platform::desktop(), "x.gif", 1, 2);
+    VisualEffect::CloseVisualEffect(platform::desktop());
     EXPECT_EQ(calls("StartProgram").size(), 1);
     EXPECT_TRUE(calls("SendProgramMessage").isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());

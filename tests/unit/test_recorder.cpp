@@ -76,8 +76,8 @@ class Recorder : public RunTest {
 protected:
     void SetUp() override {
         RunTest::SetUp();
-        shift = mdlfnct::KeyNameOfVk(platform::VK_SHIFT);
-        space = mdlfnct::KeyNameOfVk(platform::VK_SPACE);
+        shift = mdlfnct::KeyNameOfVk(platform::desktop(), platform::VK_SHIFT);
+        space = mdlfnct::KeyNameOfVk(platform::desktop(), platform::VK_SPACE);
         ASSERT_FALSE(shift.isEmpty());
         ASSERT_FALSE(space.isEmpty());
     }
@@ -143,7 +143,7 @@ TEST_F(Recorder, OptimiserRules) {
          {"Type|A", "Type|!"}},
         {"the space bar and keypad digits are typed",
          {{"Type", "a"}, {"Type Special", space + ";"},
-          {"Type Special", mdlfnct::KeyNameOfVk(platform::VK_NUMPAD0 + 7) + ";"}},
+          {"Type Special", mdlfnct::KeyNameOfVk(platform::desktop(), platform::VK_NUMPAD0 + 7) + ";"}},
          {"Type|a", "Type| ", "Type|7"}},
     };
     for (const Case& c : cases) {
