@@ -46,8 +46,8 @@ public:
         Form1->ListView1->setParams(row, params);
         Form1->SaveBeforeChange(row);
     }
-    void BeginGroup() override { Form1->AddHistory(0, HistoryAction::GroupBegin, QString(), QString()); }
-    void EndGroup() override { Form1->AddHistory(0, HistoryAction::GroupEnd, QString(), QString()); }
+    void BeginGroup() override { Form1->AddHistory(0, UndoStep::GroupBegin, QString(), QString()); }
+    void EndGroup() override { Form1->AddHistory(0, UndoStep::GroupEnd, QString(), QString()); }
     int ParamsColumnWidth() const override { return Form1->ListView1->columnWidth(1); }
     void SetViewsUpdating(bool on) override {
         if (on) {
@@ -165,7 +165,7 @@ private:
         Form1->MenuFichier->addAction(item);
         return item;
     }
-    void SaveRowsAs(const QList<MacroCommand>& rows, const QString& file) override {
+    void SaveRowsAs(const QVector<MacroCommand>& rows, const QString& file) override {
         TListView copy;
         copy.append(rows);
         const QString macroFile = Form1->SaveDialog1->FileName;

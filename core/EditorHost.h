@@ -4,10 +4,14 @@
 #include <QString>
 #include <QVector>
 
+class QAbstractButton;
+class QAbstractItemView;
 class QAction;
 class QByteArray;
 class QColor;
+class QLabel;
 class QRect;
+class QTreeWidget;
 class QWidget;
 class TMacroDocument;
 struct MacroCommand;
@@ -88,23 +92,23 @@ public:
     // tabs and buttons are found below it by their names, and the parts
     // whose names other windows use too.
     struct TNamedParts {
-        class QWidget* window = nullptr;
-        class QLabel* commandTreeTitle = nullptr;  // follows the Tools menu's "Détail des commandes"
-        class QTreeWidget* commandTree = nullptr;   // the commands, under their display names
-        class QAbstractItemView* macroList = nullptr;  // its columns "Order" and "Parameter"
+        QWidget* window = nullptr;
+        QLabel* commandTreeTitle = nullptr;  // follows the Tools menu's "Détail des commandes"
+        QTreeWidget* commandTree = nullptr;   // the commands, under their display names
+        QAbstractItemView* macroList = nullptr;  // its columns "Order" and "Parameter"
     };
     virtual TNamedParts NamedParts() = 0;
     // The palette's button of that command number, or null.
-    virtual class QAbstractButton* PaletteButton(int number) = 0;
+    virtual QAbstractButton* PaletteButton(int number) = 0;
     // Shows the macro's file and state again in the language in use: the
     // status bar and the caption.
     virtual void ShowLanguage() = 0;
     // The entry of the "Macro" menu of that name, added with that text the
     // first time; null while the menu is not made.
-    virtual class QAction* MacroMenuItem(const QString& name, const QString& text) = 0;
+    virtual QAction* MacroMenuItem(const QString& name, const QString& text) = 0;
     // Writes rows to file as the macro is saved (password, watches, ignored
     // messages), the macro keeping its own file.
-    virtual void SaveRowsAs(const QList<struct MacroCommand>& rows, const QString& file) = 0;
+    virtual void SaveRowsAs(const QVector<MacroCommand>& rows, const QString& file) = 0;
 };
 
 // The editor, or null before it is made.

@@ -34,12 +34,6 @@ const QString* const kStepTexts[] = {&HistoryAction::Open,       &HistoryAction:
 
 QString UndoStepText(UndoStep::Type type) { return *kStepTexts[type]; }
 
-UndoStep::Type UndoStepType(const QString& text) {
-    for (int t = 0; t < int(std::size(kStepTexts)); ++t)
-        if (*kStepTexts[t] == text) return UndoStep::Type(t);
-    return UndoStep::Add;
-}
-
 THistoryList::THistoryList(const TMacroDocument& doc, QWidget* parent) : QTreeWidget(parent), doc_(doc) {
     setColumnCount(4);
     setHeaderLabels({QStringLiteral("N°"), QStringLiteral("Action"), QStringLiteral("Commande"),
@@ -163,10 +157,6 @@ void TForm1::AddHistory(int line, UndoStep::Type type, const QString& command, c
     HistoryPause pause;
     Macro->recordUndo({type, line, command, params});
     ListView4Changing();
-}
-
-void TForm1::AddHistory(int line, const QString& action, const QString& command, const QString& params) {
-    AddHistory(line, UndoStepType(action), command, params);
 }
 
 void TForm1::SaveBeforeChange(int row) {

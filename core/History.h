@@ -23,9 +23,8 @@ inline const QString GroupBegin = QStringLiteral("Début d'actions groupées");
 inline const QString GroupEnd = QStringLiteral("Fin d'actions groupées");
 }  // namespace HistoryAction
 
-// The text of a step type in the "Action" column; the type a text names.
+// The text of a step type in the "Action" column.
 QString UndoStepText(UndoStep::Type type);
-UndoStep::Type UndoStepType(const QString& text);
 
 // The undo history of a document on the tab "Modifications": columns "N°",
 // "Action", "Commande", "Paramètres", one row per step, the current one marked.

@@ -202,8 +202,6 @@ public:
     void SaveRowChange(int row, const MacroCommand& before);
     // Records a step while recording is on.
     void AddHistory(int line, UndoStep::Type type, const QString& command, const QString& params);
-    // The same, the step named by its text in the history.
-    void AddHistory(int line, const QString& action, const QString& command, const QString& params);
     // Empties the history and starts it with one step: "Ouvrir" + file name, or "Nouvelle macro".
     void ResetHistory(UndoStep::Type type, const QString& params = QString());
     // The parameters of line `line` as of history step `from`, following the line
