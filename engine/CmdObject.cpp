@@ -41,12 +41,12 @@ bool runGoesOn(const TRunContext& ctx) { return ctx.Running() && !QCoreApplicati
 
 // Searches every 800 ms until a window meets the criteria, the run stops or
 // the timeout passes (then reported); after a second the animation shows.
-CommandResult waitForObject(TRunContext& ctx, const TCmObjet& o, int timeout) {
+CommandResult waitForObject(TRunContext& ctx, const TCmObjet& o, int timeout, QVector<quint64>& candidates) {
     const QString text = waitText(o);
     QElapsedTimer clock;
     clock.start();
     bool shown = false, expired = false;
-    while (ObjectCandidates.isEmpty() && runGoesOn(ctx) && ctx.State.ExecState != 0) {
+    while (candidates.isEmpty() && runGoesOn(ctx) && ctx.State.ExecState != 0) {
         if (!shown && clock.elapsed() >= 1000) {
             VisualEffect::ShowVisualEffect(ctx.Desktop(), platform::programFile(QStringLiteral("searchObject.gif")),
                                            ctx.Settings().ObjectPosX, ctx.Settings().ObjectPosY);
@@ -55,8 +55,8 @@ CommandResult waitForObject(TRunContext& ctx, const TCmObjet& o, int timeout) {
         }
         ctx.Wait(800);
         if (!runGoesOn(ctx)) break;
-        FindObjectWindow(ctx.Desktop(), o);
-        if (ObjectCandidates.isEmpty() && timeout > 0 && clock.elapsed() >= qint64(timeout) * 1000) {
+        candidates = FindObjectWindows(ctx.Desktop(), o);
+        if (candidates.isEmpty() && timeout > 0 && clock.elapsed() >= qint64(timeout) * 1000) {
             expired = true;
             break;
         }
@@ -75,9 +75,9 @@ void takeWindow(TMacroDocument* list, int row, quint64 w, QChar separator) {
 }
 
 // The window list: the user picks one; Stop, Esc and the list's "Annuler" end the wait.
-void letUserChoose(TRunContext& ctx, TMacroDocument* list, int row) {
+void letUserChoose(TRunContext& ctx, TMacroDocument* list, int row, const QVector<quint64>& candidates) {
     EngineServices& s = engineServices();
-    s.ShowObjectChoice(ObjectCandidates);
+    s.ShowObjectChoice(candidates);
     while (!s.ObjectChoiceDone()) {
         if (!runGoesOn(ctx)) {
             s.CloseObjectChoice();
@@ -101,34 +101,34 @@ CommandResult ExecObject(CommandCall& c) {
     o.Choice = c.Value(o.Choice);
     const int timeout = objectTimeout(c.ctx);
 
-    FindObjectWindow(c.ctx.Desktop(), o);
+    QVector<quint64> candidates = FindObjectWindows(c.ctx.Desktop(), o);
     CommandResult waited;
-    if (ObjectCandidates.isEmpty() && o.NotFoundAction == 1) waited = waitForObject(c.ctx, o, timeout);
+    if (candidates.isEmpty() && o.NotFoundAction == 1) waited = waitForObject(c.ctx, o, timeout, candidates);
     if (!o.CountVariable.isEmpty() && c.Kind(o.CountVariable) != QLatin1String("No_Type"))
-        c.Write(o.CountVariable, QString::number(ObjectCandidates.size()));
+        c.Write(o.CountVariable, QString::number(candidates.size()));
     if (waited.failed() || !runGoesOn(c.ctx)) return waited;
 
-    const int found = int(ObjectCandidates.size());
+    const int found = int(candidates.size());
     if (found == 0) return Done();
     if (found == 1) {
-        takeWindow(list, row, ObjectCandidates.first(), c.ctx.Separator());
+        takeWindow(list, row, candidates.first(), c.ctx.Separator());
         if (timeout > 0) c.ctx.Wait(unsigned(timeout) * 100);
         return Done();
     }
     switch (o.SeveralAction) {
     case 1:
-        if (ObjectCandidates.contains(quint64(o.Handle))) return Done();
+        if (candidates.contains(quint64(o.Handle))) return Done();
         break;
     case 2: return Done();
     case 3:
         if (mdlfnct::IsInteger(o.Choice)) {  // 1 takes the last window listed
             const int n = mdlfnct::StrToIntOrZero(o.Choice);
-            if (n >= 1 && n <= found) takeWindow(list, row, ObjectCandidates[found - n], c.ctx.Separator());
+            if (n >= 1 && n <= found) takeWindow(list, row, candidates[found - n], c.ctx.Separator());
             return Done();
         }
         break;
     default: break;
     }
-    letUserChoose(c.ctx, list, row);
+    letUserChoose(c.ctx, list, row, candidates);
     return Done();
 }

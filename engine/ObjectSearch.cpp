@@ -7,7 +7,6 @@
 
 #include <functional>
 
-QVector<quint64> ObjectCandidates;
 
 namespace {
 
@@ -85,9 +84,8 @@ QString ObjectParams(const TCmObjet& o) {
     return s;
 }
 
-quint64 FindObjectWindow(platform::Platform& d, const TCmObjet& o) {
-    QVector<quint64>& found = ObjectCandidates;
-    found.clear();
+QVector<quint64> FindObjectWindows(platform::Platform& d, const TCmObjet& o) {
+    QVector<quint64> found;
     for (quint64 top : d.EnumWindows()) {
         if (o.UseApplication && mdlfnct::GetWindowExeName(d, top) != o.Application) continue;
         found << top;
@@ -105,7 +103,7 @@ quint64 FindObjectWindow(platform::Platform& d, const TCmObjet& o) {
     };
     for (const auto& test : tests)
         if (test.first) found.removeIf([&](quint64 w) { return !test.second(w); });
-    return found.value(0);
+    return found;
 }
 
 TCmObjet DescribeWindow(platform::Platform& desk, quint64 w) {

@@ -56,17 +56,13 @@ QString ObjectParams(const TCmObjet& object);
 // A value as a field holds it: up to the separator.
 QString FieldValue(const QString& value);
 
-// The windows of the last search, as the desktop lists them.
-extern QVector<quint64> ObjectCandidates;
-
-// Refills ObjectCandidates with the windows that meet every criterion the
-// object has on: the top-level windows (only those of its program when that
+// The windows that meet every criterion the object has on, as the desktop
+// lists them: the top-level windows (only those of its program when that
 // criterion is on) and all their descendants; then each criterion drops the
 // windows whose parent, program, class, text, width or height differ.
 // Classes compare up to their first ":", texts and classes up to the
-// separator (as fields hold them); exact and case-sensitive. Answers the
-// first window left, 0 when none.
-quint64 FindObjectWindow(platform::Platform& desk, const TCmObjet& object);
+// separator (as fields hold them); exact and case-sensitive.
+QVector<quint64> FindObjectWindows(platform::Platform& desk, const TCmObjet& object);
 
 // One window as the spy wizard captures it: every criterion on.
 TCmObjet DescribeWindow(platform::Platform& desk, quint64 window);

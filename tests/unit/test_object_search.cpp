@@ -122,11 +122,10 @@ TEST_F(ObjectSearchTest, EachCriterionKeepsTheWindowsThatMeetIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const quint64 first = FindObjectWindow(platform::desktop(), c.object);
+        const QVector<quint64> found = FindObjectWindows(platform::desktop(), c.object);
         // As vectors: Qt's own comparison hands memcmp a null pointer for an empty list.
         const auto asVector = [](const QVector<quint64>& v) { return std::vector<quint64>(v.begin(), v.end()); };
-        EXPECT_EQ(asVector(ObjectCandidates), asVector(c.found));
-        EXPECT_EQ(first, c.found.value(0));
+        EXPECT_EQ(asVector(found), asVector(c.found));
     }
 }
 
@@ -138,7 +137,7 @@ TEST_F(ObjectSearchTest, ACapturedWindowDescribesItselfWithEveryCriterion) {
     EXPECT_EQ(o.Width, 20);
     EXPECT_EQ(o.Height, 300);
     EXPECT_EQ(o.CriteriaFlags(), 254);
-    EXPECT_EQ(FindObjectWindow(platform::desktop(), o), 301u);
+    EXPECT_EQ(FindObjectWindows(platform::desktop(), o).value(0), 301u);
     EXPECT_EQ(DescribeWindow(platform::desktop(), 100).Application, "unit_tests");
 }
 
