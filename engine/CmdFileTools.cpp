@@ -103,8 +103,8 @@ CommandResult copyMoveOrRename(const QString& action, const QString& source, con
 }
 
 // Into the trash unless `toTrash` is false; folders with all they hold.
-CommandResult erase(const QString& source, bool toTrash) {
-    CloseListFile(source);
+CommandResult erase(TListFiles& openFiles, const QString& source, bool toTrash) {
+    CloseListFile(openFiles, source);
     const QFileInfo item(source);
     if (!item.exists() && !item.isSymLink()) return Done();
     if (item.absoluteFilePath() == QLatin1String("/"))
@@ -139,7 +139,7 @@ CommandResult ExecFileTool(CommandCall& c) {
     if (action == QLatin1String("Copier") || action == QStringLiteral("Déplacer") ||
         action == QLatin1String("Renommer"))
         return copyMoveOrRename(action, source, destination);
-    if (action == QLatin1String("Effacer")) return erase(source, destination != QLatin1String("Non"));
+    if (action == QLatin1String("Effacer")) return erase(c.ctx.OpenFiles, source, destination != QLatin1String("Non"));
     if (action == QLatin1String("Rechercher")) return search(c.ctx, source, destination, c.param.value(4));
     return Done();
 }
@@ -151,7 +151,7 @@ CommandResult ExecFolderTool(CommandCall& c) {
         if (!QFileInfo(folder).isDir() && (folder.isEmpty() || !QDir().mkpath(folder)))
             return fail(QStringLiteral("Impossible de créer le répertoire (") + folder + QStringLiteral(")."));
     } else if (action == QLatin1String("Supprimer")) {
-        if (QFileInfo(folder).isDir()) return erase(folder, true);  // as "Outil Fichier" "Effacer" with "Oui"
+        if (QFileInfo(folder).isDir()) return erase(c.ctx.OpenFiles, folder, true);  // as "Outil Fichier" "Effacer" with "Oui"
     } else if (action == QLatin1String("Renommer")) {
         const QString newName = c.param.value(3);
         const QString target = besides(QDir::cleanPath(folder), newName);

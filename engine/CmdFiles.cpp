@@ -44,21 +44,20 @@ bool readDirect(const QString& fileName, int line, QString& value) {
 
 // The next line of the file, from its start again after its last line. A
 // file that cannot be opened or is not plain text is not kept in the table.
-CommandResult readNext(const QString& fileName, QString& value) {
-    auto entry =
-        std::find_if(TListFile.begin(), TListFile.end(), [&](const ListFileEntry& e) { return e.name == fileName; });
-    if (entry == TListFile.end()) {
+CommandResult readNext(TListFiles& files, const QString& fileName, QString& value) {
+    auto entry = std::find_if(files.begin(), files.end(), [&](const ListFileEntry& e) { return e.name == fileName; });
+    if (entry == files.end()) {
         const int encoding = mdlfnct::DetectFileEncoding(fileName);
         auto file = std::make_unique<QFile>(fileName);
         if (encoding < 0 || !file->open(QIODevice::ReadOnly)) return fail(noAccess(fileName));
         if (encoding != 0) return fail(QStringLiteral("Fichier ASCII non reconnu."));
-        TListFile.push_back({fileName, std::move(file), 0});
-        entry = TListFile.end() - 1;
+        files.push_back({fileName, std::move(file), 0});
+        entry = files.end() - 1;
     }
     if (entry->file->atEnd()) {  // read again from the start, as it is now
         auto file = std::make_unique<QFile>(fileName);
         if (!file->open(QIODevice::ReadOnly)) {
-            CloseListFile(fileName);
+            CloseListFile(files, fileName);
             return fail(noAccess(fileName));
         }
         entry->file = std::move(file);
@@ -130,7 +129,7 @@ CommandResult ExecRead(CommandCall& c) {
     QString value;
     if (line >= 1) {
         if (!readDirect(fileName, line, value)) return fail(noAccess(fileName));
-    } else if (const CommandResult r = readNext(fileName, value); r.failed()) {
+    } else if (const CommandResult r = readNext(c.ctx.OpenFiles, fileName, value); r.failed()) {
         return r;
     }
     c.Write(variable, value);

@@ -121,12 +121,12 @@ bool SaveExecutionContext(const TRunContext& ctx, const QString& path) {
     putShort(out, 276, state.RunStartTime);
     out[532] = char(state.SavedWindowState);
     putInt(out, 536, int32_t(variables.size()));
-    putInt(out, 540, int32_t(TListFile.size()));
+    putInt(out, 540, int32_t(ctx.OpenFiles.size()));
     for (const TVar& v : variables) {
         putString(out, v.Name);
         putString(out, v.Value);
     }
-    for (const ListFileEntry& f : TListFile) {
+    for (const ListFileEntry& f : ctx.OpenFiles) {
         putString(out, f.name);
         putString(out, QString::number(qint64(MacroFileAge(f.name))));
         putString(out, QString::number(f.linesRead));
@@ -181,7 +181,7 @@ bool LoadExecutionContext(TRunContext& ctx, const QString& path) {
     state.SavedWindowState = h.WindowState;
     ctx.Vars.Clear();
     for (const auto& [name, value] : std::as_const(contents.Variables)) ctx.Vars.Write(name, value);
-    CloseRunFiles();
+    ctx.OpenFiles.clear();
     for (const ExecContextContents::OpenFile& open : std::as_const(contents.Files)) {
         ListFileEntry f{open.Name, nullptr, open.LinesRead};
         if (!reopen(f)) {
@@ -190,7 +190,7 @@ bool LoadExecutionContext(TRunContext& ctx, const QString& path) {
             f.name.clear();  // the entry stays, closed, as a closed one would
             f.linesRead = 0;
         }
-        TListFile.push_back(std::move(f));
+        ctx.OpenFiles.push_back(std::move(f));
     }
     return true;
 }

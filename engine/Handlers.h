@@ -80,7 +80,6 @@ CommandResult ExecTypeSpecial(CommandCall& c);
 CommandResult ExecRead(CommandCall& c);
 CommandResult ExecWrite(CommandCall& c);
 CommandResult ExecFields(CommandCall& c);
-void CloseRunFiles();  // closes the text files "Lire" left open and empties their table (engine/ListFile.cpp)
 
 // ---- Window manipulation and tools (engine/CmdManipulation.cpp, engine/CmdFileTools.cpp, engine/CmdSystemTools.cpp) ----
 CommandResult ExecManipulation(CommandCall& c);

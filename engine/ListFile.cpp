@@ -9,18 +9,14 @@
 #include <QStringList>
 #include <algorithm>
 
-std::vector<ListFileEntry> TListFile;
-
-void CloseListFile(const QString& name) {
-    for (ListFileEntry& e : TListFile) {
+void CloseListFile(TListFiles& files, const QString& name) {
+    for (ListFileEntry& e : files) {
         if (e.name != name) continue;
         e.file.reset();
         e.name.clear();
         e.linesRead = 0;
     }
 }
-
-void CloseRunFiles() { TListFile.clear(); }
 
 namespace textfile {
 

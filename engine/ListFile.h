@@ -1,7 +1,9 @@
 #pragma once
-// The text files "Lire" reads line after line during a run (TListFile): one
-// entry per file, kept open read-only between two reads.
+// The text files "Lire" reads line after line during a run (the run
+// context's OpenFiles): one entry per file, kept open read-only between two
+// reads.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QVector>
 
@@ -9,19 +11,16 @@
 #include <optional>
 #include <vector>
 
-class QFile;
-
 struct ListFileEntry {
     QString name;                 // as the command resolved it (compared case-sensitively); empty once closed
     std::unique_ptr<QFile> file;  // null once closed
     int linesRead = 0;            // since the file was (re)opened
 };
 
-extern std::vector<ListFileEntry> TListFile;
+using TListFiles = std::vector<ListFileEntry>;
 
 // Closes and empties every entry named `name` (the entry stays, unnamed).
-// CloseRunFiles (engine/Handlers.h) closes them all and empties the table.
-void CloseListFile(const QString& name);
+void CloseListFile(TListFiles& files, const QString& name);
 
 // ---- Text lines as the file commands read and write them ----
 namespace textfile {

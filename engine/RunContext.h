@@ -6,6 +6,7 @@
 #include "core/MacroDocument.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
+#include "engine/ListFile.h"
 #include "platform/Platform.h"
 
 #include <QImage>
@@ -54,6 +55,8 @@ struct TRunContext {
     // An error raised for the row being run from outside its handler (a
     // plug-in's message): the handler answers it when it returns.
     CommandResult PendingError;
+    // The text files "Lire" keeps open between its rows; closed at the run's end.
+    TListFiles OpenFiles;
     // The desktop the run works on and the settings it follows, given by the
     // runner's owner: the one store, not a copy, so a change made during the
     // run (a sub-macro's own settings, "[DELAY]") holds for the rows after.

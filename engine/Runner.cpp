@@ -47,7 +47,9 @@ quint64 mainWindow() { return engineServices().MainWindow(); }
 
 TRunner::TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform& desktop, TSettings& settings,
                  QObject* parent)
-    : QObject(parent), ctx_{main, state_, vars_, report_, checks, {}, {}, &desktop, settings} {
+    : QObject(parent),
+      ctx_{.Main = main, .State = state_, .Vars = vars_, .Report = report_, .Checks = checks,
+           .DesktopInUse = &desktop, .Store = settings} {
     Runner = this;
     vars_.Main = &main;
     vars_.Run = &state_;
@@ -65,7 +67,7 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
     state_.RunEndedInError = false;
     if (startIndex == 0) {
         vars_.Clear();
-        CloseRunFiles();
+        ctx_.OpenFiles.clear();
     }
     LoadInclusions(main, engineServices().MacroPath());
     if (ctx_.Settings().CheckBeforeRun && !resumeContext && !Debug::CheckMacro(main, ctx_.Checks)) {
@@ -218,7 +220,7 @@ void TRunner::Stop1Click() {
     vars_.Write(QStringLiteral("[EVENT.ACTIVATE]"), QStringLiteral("0"));
     ctx_.Images.Clear();
     StopPluginCommands();
-    CloseRunFiles();
+    ctx_.OpenFiles.clear();
     ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
     UnloadInclusions(ctx_.Main);
     emit state_.RunEnded();

@@ -186,7 +186,7 @@ TEST_F(Contexts, TheProgramWritesTheSameBytesAndListsOnlyTheOpenMacrosContexts) 
     Variables().SetEntries({{"A", "é;x", {}}, {"V", "", {}}});
     auto file = std::make_unique<QFile>(path("lignes.txt"));
     ASSERT_TRUE(file->open(QIODevice::ReadOnly));
-    TListFile.push_back({path("lignes.txt"), std::move(file), 1});
+    Runner->Context().OpenFiles.push_back({path("lignes.txt"), std::move(file), 1});
     RunState().CurrentOrderIndex = 2;
     RunState().ExecutedCount = 9;
     RunState().RunStartTime = "10:11:12";
@@ -196,7 +196,7 @@ TEST_F(Contexts, TheProgramWritesTheSameBytesAndListsOnlyTheOpenMacrosContexts) 
     write(saved, "un ancien contexte lisible de tous");
     QFile::setPermissions(saved, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     ASSERT_TRUE(SaveExecutionContext(Runner->Context(), saved));
-    CloseRunFiles();
+    Runner->Context().OpenFiles.clear();
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(saved).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);  // it holds every value, "[PASSWORD]" too

@@ -32,7 +32,7 @@ TEST_F(FileCommands, SequentialReadsWrapAroundAfterTheLastLine) {
     EXPECT_EQ(var("A"), "un");
     EXPECT_EQ(var("B"), "deux");
     EXPECT_EQ(var("C"), "un");
-    EXPECT_TRUE(TListFile.empty()) << "the end of the run closes the files";
+    EXPECT_TRUE(Runner->Context().OpenFiles.empty()) << "the end of the run closes the files";
 }
 
 TEST_F(FileCommands, DirectReadsTakeTheLastLineReadAndNeedNoWriteAccess) {
@@ -92,11 +92,11 @@ TEST_F(FileCommands, ARefusedFileIsNotKeptOpen) {
     RunRow("Lire", path("ok.txt") + ";A;0;");
     RunRow("Lire", path("bom.txt") + ";A;0;");
     EXPECT_EQ(lastMessage(), "");
-    ASSERT_EQ(TListFile.size(), 1u);
-    EXPECT_EQ(TListFile[0].name, path("ok.txt"));
-    EXPECT_EQ(TListFile[0].linesRead, 1);
-    CloseRunFiles();
-    EXPECT_TRUE(TListFile.empty());
+    ASSERT_EQ(Runner->Context().OpenFiles.size(), 1u);
+    EXPECT_EQ(Runner->Context().OpenFiles[0].name, path("ok.txt"));
+    EXPECT_EQ(Runner->Context().OpenFiles[0].linesRead, 1);
+    Runner->Context().OpenFiles.clear();
+    EXPECT_TRUE(Runner->Context().OpenFiles.empty());
 }
 
 TEST_F(FileCommands, WriteAppendsCrLfLinesAndCreatesTheFolder) {
@@ -171,7 +171,7 @@ TEST_F(FileCommands, ClipboardFilesRestoreEveryFormat) {
     run({{"Lire", file + ";[CLIPBOARD];0;"}});
     EXPECT_TRUE(messages.shown.isEmpty()) << lastMessage().toStdString();
     EXPECT_EQ(fake().GetClipboardData(), saved);
-    EXPECT_TRUE(TListFile.empty());
+    EXPECT_TRUE(Runner->Context().OpenFiles.empty());
 }
 
 TEST_F(FileCommands, AnUpperCaseClpIsAPlainTextFile) {
