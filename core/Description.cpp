@@ -3,6 +3,7 @@
 #include "core/Description.h"
 
 #include "core/Dialogs.h"
+#include "core/MessageTexts.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/Unit1.h"
@@ -210,7 +211,7 @@ void TForm1::GetDescURLStyle(const QString& path) {
         label->show();
         x += label->width();
     };
-    place(new QLabel(QStringLiteral("Description de : "), Panel9));
+    place(new QLabel(MainWindowText(QStringLiteral("Lng_DescriptionOf")) + u' ', Panel9));
     const QTreeWidgetItem* node = TreeView1 ? TreeView1->currentItem() : nullptr;
     for (int i = 1; i <= count; ++i) {
         if (i > 1) place(new QLabel(QStringLiteral(" > "), Panel9));

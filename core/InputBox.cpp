@@ -1,5 +1,6 @@
 #include "core/InputBox.h"
 
+#include "core/MessageTexts.h"
 #include "core/Services.h"
 #include "core/Unit1.h"
 
@@ -31,7 +32,7 @@ public:
             edit_->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 215; }"));  // "×"
         }
         edit_->setGeometry(8, qMax(22, label->geometry().bottom() + 2), 250, edit_->sizeHint().height());
-        auto* ok = new QPushButton(QStringLiteral("Valider"), this);
+        auto* ok = new QPushButton(MainWindowText(QStringLiteral("Lng_InputOk")), this);
         ok->setObjectName(QStringLiteral("Button1"));
         ok->setDefault(true);
         ok->setGeometry(182, qMax(55, edit_->geometry().bottom() + 8), 75, 25);

@@ -1,5 +1,6 @@
 #pragma once
-// The program's small input box: a prompt, one line and "Valider".
+// The program's small input box: a prompt, one line and a button that
+// confirms it ("Valider" in French), in the language in use.
 #include <QString>
 
 // Shows the box centred on the desktop, above other windows, and waits,

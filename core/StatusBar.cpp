@@ -117,18 +117,20 @@ void TForm1::StatusBar1DblClick(int x) {
     for (int i = 0; pages && i < pages->count(); ++i)
         if (pages->widget(i)->isAncestorOf(languages)) pages->setCurrentIndex(i);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);  // laid out where it shows
-    ShowBalloonTip(languages, 2, QStringLiteral("Sélectionnez un autre langage."), QStringLiteral("Information"));
+    ShowBalloonTip(languages, 2, MainWindowText(QStringLiteral("Lng_ChooseLanguage")), QStringLiteral("Information"));
 }
 
 void TForm1::GoToLine() {
     QString entry;
-    if (!Saisie(QStringLiteral("Aller à la ligne"), QStringLiteral("Numéro de ligne"), entry, false, QString())) return;
+    if (!Saisie(MainWindowText(QStringLiteral("Lng_GoToLine")), MainWindowText(QStringLiteral("Lng_LineNumber")), entry,
+                false, QString()))
+        return;
     entry = entry.trimmed();
     if (entry.isEmpty()) return;
     bool number = false;
     const int n = entry.toInt(&number);
-    if (!number) return ShowMessage(QStringLiteral("Numéro de ligne invalide."));
-    if (n < 1 || n > ListView1->count()) return ShowMessage(QStringLiteral("Numéro de ligne hors limite."));
+    if (!number) return ShowMessage(MainWindowText(QStringLiteral("Lng_LineInvalid")));
+    if (n < 1 || n > ListView1->count()) return ShowMessage(MainWindowText(QStringLiteral("Lng_LineOutOfRange")));
     Select_unique(ListView1, n - 1);
     ListView1->setFocus();
 }

@@ -2,9 +2,11 @@
 // loaded one after the other, each sets every caption, text, hint, list item
 // and column of every window, and the French file gives the built-in texts
 // back exactly.
+#include "core/BalloonTip.h"
 #include "core/CommandTree.h"
 #include "core/Description.h"
 #include "core/Dialogs.h"
+#include "core/InputBox.h"
 #include "core/Windows.h"
 #include "core/KeyBoard.h"
 #include "core/MessageTexts.h"
@@ -20,6 +22,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -28,8 +31,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -254,6 +259,41 @@ TEST_F(ShippedLanguageFiles, TheProgramsOwnTextsSpeakTheLanguage) {
                 return ItemAtAbsoluteIndex(Form1->TreeView1, i)->text(0);
         return QString();
     };
+    // The header of a description, the go-to-line question with its answer
+    // to a line past the rows, and the tip beside the list of languages.
+    auto descriptionHeader = [&] {
+        form->GetDescURLStyle(u"Clavier;"_s);
+        const QList<QLabel*> labels = form->Panel9->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        return labels.isEmpty() ? QString() : labels.first()->text();
+    };
+    auto goToLine = [&] {
+        QString asked;
+        testServices().onAskText = [&](const QString& caption, const QString& prompt, QString& text, bool) {
+            asked = caption + u'|' + prompt;
+            text = u"9"_s;
+            return true;
+        };
+        messages.shown.clear();
+        form->GoToLine();
+        testServices().onAskText = nullptr;
+        return asked + u'|' + (messages.shown.isEmpty() ? QString() : messages.shown[0].text);
+    };
+    auto inputBoxButton = [] {
+        QString text, entry;
+        QTimer::singleShot(0, [&text] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != u"Saisie" || !w->isVisible()) continue;
+                text = w->findChild<QPushButton*>()->text();
+                w->close();
+            }
+        });
+        RunInputBox(u"Titre"_s, u"Invite"_s, entry, false);
+        return text;
+    };
+    auto languageTip = [&] {
+        form->StatusBar1DblClick(form->StatusPanel[2]->geometry().center().x());
+        return form->BalloonTip ? form->BalloonTip->text() : QString();
+    };
     struct Case {
         const char* language;
         const char* what;
@@ -270,12 +310,20 @@ TEST_F(ShippedLanguageFiles, TheProgramsOwnTextsSpeakTheLanguage) {
         {"English", "protection", [&] { return form->StatusPanel[1]->toolTip(); }, "Macro not protected."},
         {"English", "Pause hint", [&] { return form->PaletteButton(8)->toolTip(); }, "Pause"},
         {"English", "Variable caption", [] { return Window(8)->windowTitle(); }, "Variable"},
+        {"English", "description", descriptionHeader, "Description of : "},
+        {"English", "go to line", goToLine, "Go to line|Line number|Line number out of range."},
+        {"English", "language tip", languageTip, "Choose another language."},
+        {"English", "input box", inputBoxButton, "OK"},
         {"Français", "tree", [&] { return node("Procédure"); }, "Procédure"},
         {"Français", "file", [&] { return form->StatusPanel[0]->text(); }, "Nouvelle macro"},
         {"Français", "line", [&] { return form->StatusPanel[3]->text(); }, "Ligne 1/2"},
         {"Français", "protection", [&] { return form->StatusPanel[1]->toolTip(); }, "Macro non protégée."},
         {"Français", "Pause hint", [&] { return form->PaletteButton(8)->toolTip(); }, "Marquer une pause"},
         {"Français", "Variable caption", [] { return Window(8)->windowTitle(); }, "Déclaration de variable"},
+        {"Français", "description", descriptionHeader, "Description de : "},
+        {"Français", "go to line", goToLine, "Aller à la ligne|Numéro de ligne|Numéro de ligne hors limite."},
+        {"Français", "language tip", languageTip, "Sélectionnez un autre langage."},
+        {"Français", "input box", inputBoxButton, "Valider"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.what);
