@@ -6,11 +6,11 @@
 #include "core/MessageTexts.h"
 #include "core/ProcessPriority.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
-#include "tools/ModuleSup.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
+#include "tools/ModuleSup.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

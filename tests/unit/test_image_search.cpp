@@ -1,13 +1,13 @@
 // "Trouve image": the search of a picture in a capture, and the command on the fake screen.
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "engine/Handlers.h"
 #include "engine/ImageSearch.h"
 #include "engine/Runner.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/unit/HandlerSwap.h"

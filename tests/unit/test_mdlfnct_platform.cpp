@@ -1,10 +1,10 @@
 // The helper library's keyboard, mouse, window, file and key-name services,
 // on the fake desktop.
-#include "core/Unit1.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
 

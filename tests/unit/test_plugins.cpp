@@ -3,10 +3,8 @@
 // "Exemple". Messages sent here go to the main window's handler as the
 // host passes a plug-in's on.
 #include "core/CommandIcons.h"
-#include "core/History.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "editors/PluginPalette.h"
 #include "engine/GestionCommande.h"
@@ -17,6 +15,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/unit/RunFixture.h"
 #include "tools/Unit19.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

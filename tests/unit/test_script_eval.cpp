@@ -1,9 +1,7 @@
 // "ScriptEval" rows at run time: values in variables, conditions, errors.
-#include "core/MacroList.h"
 #include "core/RunState.h"
 #include "core/ScriptText.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "engine/Handlers.h"
 #include "engine/Runner.h"
@@ -11,6 +9,8 @@
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/MacroList.h"
+#include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/unit/HandlerSwap.h"
