@@ -83,6 +83,12 @@ void corrupt(const QString& path) {
                mbOK);
 }
 
+// A file of the context that cannot be taken up again.
+void notRestored(const QString& path) {
+    MessageDlg(QStringLiteral("Fichier introuvable ou modifié après la sauvegarde du contexte. (%1)").arg(path),
+               MsgType::Warning, mbOK);
+}
+
 // Opens a saved file again and passes over the lines already read; false
 // when it is missing, no regular file (a FIFO would hold the opening for
 // good) or shorter than that.
@@ -168,12 +174,19 @@ bool LoadExecutionContext(TRunContext& ctx, const QString& path) {
         return false;
     }
     const ExecContextHeader& h = contents.Header;
+    // The macro it names is opened only when it is a regular file: a FIFO
+    // would hold the opening for good. Nothing is restored then.
+    const bool otherMacro = h.MacroPath != openMacroPath();
+    if (otherMacro && QFileInfo::exists(h.MacroPath) && !QFileInfo(h.MacroPath).isFile()) {
+        notRestored(h.MacroPath);
+        return false;
+    }
     if (MacroFileAge(h.MacroPath) != h.MacroAge &&
         MessageDlg(QStringLiteral("La macro a été enregistrée après la sauvegarde du contexte d'exécution, voulez-vous "
                                   "tout de même reprendre l'exécution?"),
                    MsgType::Confirmation, mbYes | mbNo) != mrYes)
         return false;
-    if (h.MacroPath != openMacroPath()) engineServices().OpenMacro(h.MacroPath);
+    if (otherMacro) engineServices().OpenMacro(h.MacroPath);
     TRunState& state = ctx.State;
     state.CurrentOrderIndex = h.CurrentRow;
     state.ExecutedCount = h.ExecutedCount;
@@ -185,8 +198,7 @@ bool LoadExecutionContext(TRunContext& ctx, const QString& path) {
     for (const ExecContextContents::OpenFile& open : std::as_const(contents.Files)) {
         ListFileEntry f{open.Name, nullptr, open.LinesRead};
         if (!reopen(f)) {
-            MessageDlg(QStringLiteral("Fichier introuvable ou modifié après la sauvegarde du contexte. (%1)").arg(f.name),
-                       MsgType::Warning, mbOK);
+            notRestored(f.name);
             f.name.clear();  // the entry stays, closed, as a closed one would
             f.linesRead = 0;
         }

@@ -25,6 +25,8 @@ public:
         const QModelIndex file = mapToSource(index);
         // Qt's translations leave the kind of a folder in English; the dialog's own word is translated.
         if (index.column() == 2 && files->isDir(file)) return QCoreApplication::translate("QFileDialog", "Folder");
+        // Sizes and dates in the language's locale: the system's is C, for the numbers of the macros.
+        if (index.column() == 1 && !files->isDir(file)) return QLocale().formattedDataSize(files->size(file));
         if (index.column() == 3) return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
         return QSortFilterProxyModel::data(index, role);
     }

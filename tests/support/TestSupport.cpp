@@ -3,6 +3,7 @@
 #include "tests/support/TestServices.h"
 
 #include "apps/orvanel/Program.h"
+#include "core/KeyBoard.h"
 #include "core/MessageTexts.h"
 #include "core/ProcessPriority.h"
 #include "core/Settings.h"
@@ -48,6 +49,7 @@ void MainWindowTest::SetUp() {
     ASSERT_TRUE(home.isValid());
     qputenv("ORVANEL_HOME", home.path().toLocal8Bit());
     platform::setDesktop(std::make_unique<platform::FakePlatform>());
+    UpdateKeyNames();  // the keys named from this desktop's layout: a test that chose another leaves the next in French
     form = CreateForms();
     UseQtTranslation(QStringLiteral("Français"));  // as start-up does: a test that chose another leaves the next in French
     form->ArrangeMainMenu();  // as start-up does, once the menu items of the dialogs are in

@@ -140,17 +140,21 @@ TEST_F(LanguageTest, QtsOwnTextsFollowTheLanguage) {
     EXPECT_EQ(yes(), u"&Yes");
 }
 
-// The file dialogs name the kind of a folder and write the dates in the
-// language of the interface, whatever the system's.
+// The file dialogs name the kind of a folder and write the sizes and the
+// dates in the language of the interface, whatever the system's.
 TEST_F(LanguageTest, FileDialogsListInTheLanguage) {
     const QString folder = platform::programFile(u"Macros"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
     const QDateTime modified = QFileInfo(folder).lastModified();
+    const QString macro = platform::programFile(u"taille.mcr"_s);
+    WriteBytes(macro, QByteArray(277, 'x'));
     struct Case {
         const char* language;
         const char* kind;
+        const char* size;
         QLocale::Language locale;
-    } const cases[] = {{"Français", "Dossier", QLocale::French}, {"English", "Folder", QLocale::English}};
+    } const cases[] = {{"Français", "Dossier", "277 octets", QLocale::French},
+                       {"English", "Folder", "277 bytes", QLocale::English}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         UseQtTranslation(QString::fromUtf8(c.language));
@@ -163,10 +167,13 @@ TEST_F(LanguageTest, FileDialogsListInTheLanguage) {
         const QModelIndex file = files->index(folder);
         QElapsedTimer waited;
         waited.start();
-        while (!files->lastModified(file).isValid() && waited.elapsed() < 5000) QCoreApplication::processEvents();
+        const QModelIndex sized = files->index(macro);
+        while ((!files->lastModified(file).isValid() || files->size(sized) != 277) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents();
         const QModelIndex shown = list->mapFromSource(file);
         EXPECT_EQ(shown.siblingAtColumn(2).data().toString(), QString::fromUtf8(c.kind));
         EXPECT_EQ(shown.siblingAtColumn(3).data().toString(), QLocale(c.locale).toString(modified, QLocale::ShortFormat));
+        EXPECT_EQ(list->mapFromSource(sized).siblingAtColumn(1).data().toString(), QString::fromUtf8(c.size));
     }
 }
 
