@@ -48,6 +48,21 @@ private:
     TForm1& form_;
 };
 
+// The report's view takes the lines that waited while it was hidden when it shows.
+class RefreshWhenShown : public QObject {
+public:
+    RefreshWhenShown(QWidget& view, TRunReport& report) : QObject(&view), report_(report) {
+        view.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) report_.Refresh();
+        return false;
+    }
+
+private:
+    TRunReport& report_;
+};
+
 QToolButton* runButton(QToolBar* bar, const char* name, const QString& hint) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -160,8 +175,9 @@ void TForm1::FollowRun(TRunControl& run) {
     };
     connect(&report, &TRunReport::NumbersChanged, this, numbers);
     connect(&report, &TRunReport::LinesWaiting, this, [this, &report] {
-        if (RichEdit1->isVisible()) report.Refresh();  // a hidden view takes them at the end of the run
+        if (RichEdit1->isVisible()) report.Refresh();  // a hidden view takes them once shown
     });
+    new RefreshWhenShown(*RichEdit1, report);
     connect(&report, &TRunReport::LineAdded, this, [this] {
         if (RichEdit1->isVisible()) RichEdit1->moveCursor(QTextCursor::End);  // a hidden view is not laid out
     });

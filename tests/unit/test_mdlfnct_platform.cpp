@@ -164,7 +164,7 @@ TEST_F(MdlfnctDesktop, DiskInfo) {
     EXPECT_TRUE(DiskInfo("/", 2).contains('.'));
     EXPECT_EQ(DiskInfo("/", 7), "");
     EXPECT_EQ(DiskInfo("", 0), "");
-    EXPECT_TRUE(form->RichEdit1->toPlainText().contains("Lettre de lecteur invalide."));
+    EXPECT_TRUE(reportDocument().toPlainText().contains("Lettre de lecteur invalide."));
 }
 
 TEST_F(MdlfnctDesktop, PowerStateGoesThroughTheDesktop) {

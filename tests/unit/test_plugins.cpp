@@ -77,9 +77,9 @@ protected:
         const QStringList l = log(i);
         return l.isEmpty() ? QString() : l.last();
     }
-    QString reportText() const { return form->RichEdit1->toPlainText(); }
+    QString reportText() const { return reportDocument().toPlainText(); }
     QColor reportColour(const QString& line) const {
-        for (QTextBlock b = form->RichEdit1->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = reportDocument().begin(); b.isValid(); b = b.next())
             if (b.text() == line) return b.begin().fragment().charFormat().foreground().color();
         return QColor();
     }

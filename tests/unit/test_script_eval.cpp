@@ -46,7 +46,7 @@ protected:
         form->ReadVariable("VAR", name, "?", v);
         return v;
     }
-    QString report() const { return form->RichEdit1->toPlainText(); }
+    QString report() const { return reportDocument().toPlainText(); }
 };
 
 const QPair<QString, QString> kOnlyReport{"Variable", "[ERROR.ADAPTATOR];4;Numerique;"};
@@ -184,7 +184,7 @@ TEST_F(ScriptRun, FailuresAreRunTimeErrorsAndWriteNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params.toStdString());
         Variables().Clear();
-        form->RichEdit1->clear();
+        reportDocument().clear();
         run({kOnlyReport, {"Variable", "R;avant;Alpha;"}, {"ScriptEval", c.params}, {"Variable", "Après;1;Numerique;"}});
         EXPECT_TRUE(report().contains(c.message)) << report().toStdString();
         EXPECT_EQ(var("R"), "avant");
