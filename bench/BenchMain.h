@@ -5,9 +5,9 @@
 // benchmarks the program declares.
 #include "apps/orvanel/AppServices.h"
 #include "apps/orvanel/Program.h"
-#include "core/Unit1.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // Targets: each under 0.5 s and under 150 MB resident.
 #include "BenchMain.h"
 #include "core/Dialogs.h"
-#include "core/FileDialog.h"
 #include "core/MacroFile.h"
-#include "core/Unit32.h"
 #include "platform/ProgramFolder.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit32.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // every other window made on first use.
 // Target: the main window under 0.1 s (the program shows it within 0.2 s of its start).
 #include "BenchMain.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 namespace {
 

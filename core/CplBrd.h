@@ -9,13 +9,7 @@
 #include <QStringList>
 #include <QVector>
 
-class QWidget;
-class TForm1;
-class TListView;
-
-namespace editing {
-void buildClipboardUi(TForm1& form);
-}
+class TMacroDocument;
 
 namespace CplBrd {
 
@@ -26,17 +20,9 @@ QString ClipboardFileName();
 QString GetClipboardText();
 bool SetClipboardText(const QString& text);
 
-// The focused single-line edit, combo box or memo of the active program
-// window (one named "Form1" to "Form37"); null otherwise.
-QWidget* GetActiveDialogEdit();
-
-// What the edit entries do to such a field (through the system clipboard).
-enum class FieldAction { Cut, Copy, Paste, Clear };
-void EditField(QWidget* field, FieldAction action);
-
-// Puts rows of list on the system clipboard as text and writes them to
+// Puts rows of doc on the system clipboard as text and writes them to
 // "clipboard.tmp"; false (after a message) when the file could not be written.
-bool CopyRows(TListView* list, const QList<int>& rows);
+bool CopyRows(const TMacroDocument& doc, const QList<int>& rows);
 
 // The whole records of a file of 277-byte records; a shorter tail is ignored.
 // False when the file cannot be read.

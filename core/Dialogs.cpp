@@ -2,15 +2,15 @@
 
 #include "core/Services.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 int MessageDlg(const QString& text, MsgType type, int buttons, const QString& caption, int defaultAnswer) {
     return Services().AskMessage(
-        {text, caption.isEmpty() ? QApplication::applicationName() : caption, type, buttons, defaultAnswer});
+        {text, caption.isEmpty() ? QCoreApplication::applicationName() : caption, type, buttons, defaultAnswer});
 }
 
 int RunMessageDlg(const QString& text, MsgType type, int buttons, const QString& caption) {
-    MessageRequest request{text, caption.isEmpty() ? QApplication::applicationName() : caption, type, buttons};
+    MessageRequest request{text, caption.isEmpty() ? QCoreApplication::applicationName() : caption, type, buttons};
     request.runWait = true;
     return Services().AskMessage(request);
 }

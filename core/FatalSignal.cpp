@@ -1,9 +1,8 @@
 #include "core/FatalSignal.h"
 
+#include "core/RowEditing.h"
 #include "core/RunState.h"
-#include "core/Unit1.h"
 #include "platform/ProgramFolder.h"
-
 
 #include <algorithm>
 #include <atomic>

@@ -2,24 +2,10 @@
 #include "core/Inclusions.h"
 
 #include "core/Dialogs.h"
-#include "core/History.h"
 #include "core/MacroFile.h"
-#include "core/Unit1.h"
+#include "core/RowEditing.h"
 
-#include <QAction>
 #include <QFileInfo>
-#include <QMenu>
-
-void editing::buildInclusionsUi(TForm1& f) {
-    QMenu* menu = f.MenuEdition->addMenu(QStringLiteral("Inclusion"));
-    menu->setObjectName(QStringLiteral("Inclusion1"));
-    f.Charger1 = menu->addAction(QStringLiteral("Charger"));
-    f.Charger1->setObjectName(QStringLiteral("Charger1"));
-    f.Dcharger1 = menu->addAction(QStringLiteral("Décharger"));
-    f.Dcharger1->setObjectName(QStringLiteral("Dcharger1"));
-    QObject::connect(f.Charger1, &QAction::triggered, &f, &TForm1::Charger1Click);
-    QObject::connect(f.Dcharger1, &QAction::triggered, &f, &TForm1::Dcharger1Click);
-}
 
 namespace {
 // A file already being expanded further up the nesting (the open macro's own
@@ -146,22 +132,3 @@ QVector<MacroCommand> FoldedRows(const TMacroDocument& doc) {
     for (const Row& r : rows) out << r.command;
     return out;
 }
-
-bool TForm1::LoadInclusions() {
-    ListView1->setUpdatesEnabled(false);
-    const bool ok = ::LoadInclusions(*Macro, Macro->path());
-    ListView1->setUpdatesEnabled(true);
-    UpdateLinePanel();
-    return ok;
-}
-
-void TForm1::UnloadInclusions() {
-    ListView1->setUpdatesEnabled(false);
-    ::UnloadInclusions(*Macro);
-    ListView1->setUpdatesEnabled(true);
-    UpdateLinePanel();
-}
-
-void TForm1::Charger1Click() { LoadInclusions(); }
-
-void TForm1::Dcharger1Click() { UnloadInclusions(); }

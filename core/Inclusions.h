@@ -5,14 +5,8 @@
 
 #include <QString>
 
-class TForm1;
-
 inline const QString kInclusionKeyword = QStringLiteral("Inclusion");
 constexpr int kInclusionIcon = 29;
-
-namespace editing {
-void buildInclusionsUi(TForm1& form);
-}
 
 // Expands the "Inclusion" rows of doc into the rows of their files, nested
 // ones too, each noted in doc.Includes. A file that includes itself (ownFile,

@@ -2,7 +2,6 @@
 
 #include "core/CommandIcons.h"
 #include "core/Helpers.h"
-#include "core/MacroList.h"
 #include "core/Params.h"
 
 // ---- The model ----

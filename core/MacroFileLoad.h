@@ -1,8 +1,8 @@
 #pragma once
 // Pieces shared by the macro file readers and the writer.
 #include <QString>
+#include <QStringList>
 
-class TForm1;
 class TMacroDocument;
 class TMacroFileData;
 
@@ -12,7 +12,8 @@ namespace macrofile {
 struct ReadOptions {
     TMacroDocument* list = nullptr;
     int position = -1;              // < 0: append, else insert there
-    bool mainList = false;          // ListView1: the watch list, ignored warnings and alias are the open macro's
+    bool mainList = false;          // ListView1: the ignored warnings and alias are the open macro's
+    QStringList* watched = nullptr; // takes the watched expressions ("Évaluer" records) when given
     bool decodeAlias = false;       // "[ALIAS_EXE]" is decoded like the others
     bool escAborts = true;          // Esc in the progress window stops the reading
     bool countEveryRecord = false;  // the progress counts every record, not only the command rows
@@ -21,18 +22,17 @@ struct ReadOptions {
 };
 
 // Reads the records of data into opt.list; answers the command rows read.
-// The main list's special records go to form.
-int readRecords(TForm1* form, const TMacroFileData& data, const QString& password, const ReadOptions& opt);
+// The main list's special records go to their owners.
+int readRecords(const TMacroFileData& data, const QString& password, const ReadOptions& opt);
 
-// Sets the About box's priority list to index and applies it.
-void applyPriority(int index);
-// The protection panel and the line panel.
-void refreshStatusBar(TForm1& form);
-// The macro now is fileName: status bar, titles and the save dialog.
-void nameMacro(TForm1& form, const QString& fileName);
+// Reads the file into data and says its warning; true when the rows may be
+// read: the password was given, or the macro only runs and its source alone
+// is protected.
+bool readGranted(const QString& fileName, bool openMacro, TMacroFileData& data);
 
-// The progress window of a long load: shown when count exceeds threshold and
-// text is not empty; its bar moves by one every count div 100 items.
+// The progress window of a long load (CoreServices::ShowLoadProgress): shown
+// when count exceeds threshold and text is not empty; its bar moves by one
+// every count div 100 items.
 class LoadProgress {
 public:
     LoadProgress(int count, int threshold, const QString& text);
@@ -48,3 +48,6 @@ private:
 };
 
 }  // namespace macrofile
+
+// A macro file's name: ".mcr" in any case, and ".sqc" (a recorded sequence) when sqcToo.
+bool IsMacroFileName(const QString& fileName, bool sqcToo);

@@ -37,6 +37,13 @@ TRunReport::TRunReport(QObject* parent) : QObject(parent), numbers_{QStringLiter
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(kRefreshMs);
     connect(&refreshTimer_, &QTimer::timeout, this, &TRunReport::LinesWaiting);
+    connect(&settingsNotifier(), &TSettingsNotifier::loaded, this, &TRunReport::followFonts);
+    followFonts();
+}
+
+QTextDocument& TRunReport::Document() {
+    Refresh();
+    return document_;
 }
 
 QString TRunReport::Shown(const QString& text) {
@@ -75,22 +82,29 @@ void TRunReport::addLine(Line line) {
     else if (!refreshTimer_.isActive()) refreshTimer_.start();
 }
 
-// The lines are inserted as each row used to insert its own (the first into
-// the empty first block), in one edit: the view lays them out once.
 void TRunReport::Refresh() {
     refreshTimer_.stop();
     if (shown_ == lines_.size()) return;
-    QTextCursor c(&document_);
+    insertLines(document_, shown_);
+    shown_ = lines_.size();
+    emit LineAdded();
+}
+
+// The lines from the first given are inserted as each row used to insert its
+// own (the first into the empty first block), in one edit: a view lays them
+// out once.
+void TRunReport::insertLines(QTextDocument& document, qsizetype first) const {
+    QTextCursor c(&document);
     c.movePosition(QTextCursor::End);
     c.beginEditBlock();
-    for (; shown_ < lines_.size(); ++shown_) {
-        const Line& line = lines_[shown_];
+    for (qsizetype i = first; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
         if (!line.rtf.isEmpty()) {
             c.insertBlock();
             rtf::insert(c, line.rtf);
             continue;
         }
-        if (document_.characterCount() > 1 || document_.blockCount() > 1) c.insertBlock();
+        if (document.characterCount() > 1 || document.blockCount() > 1) c.insertBlock();
         qsizetype at = 0;
         for (const auto& [length, format] : line.parts) {
             c.insertText(line.text.mid(at, length), formats_[format]);
@@ -98,7 +112,6 @@ void TRunReport::Refresh() {
         }
     }
     c.endEditBlock();
-    emit LineAdded();
 }
 
 void TRunReport::clear() {
@@ -107,11 +120,14 @@ void TRunReport::clear() {
     document_.clear();
 }
 
+// Written from the lines themselves, in a document no view lays out.
 bool TRunReport::save(const QString& path, QString* error) {
-    Refresh();
+    QTextDocument lines;
+    lines.setUndoRedoEnabled(false);
+    insertLines(lines, 0);
     QString reason;
     // A link planted at a report's name is replaced, its target left as it is.
-    if (platform::WriteFileAtomically(path, rtf::fromDocument(document_), &reason, platform::FileAccess::Kept,
+    if (platform::WriteFileAtomically(path, rtf::fromDocument(lines), &reason, platform::FileAccess::Kept,
                                       platform::Links::Replaced))
         return true;
     const QString text = QStringLiteral("Impossible d'écrire le rapport ") + path + QStringLiteral(" : ") + reason;
@@ -135,8 +151,7 @@ void TRunReport::Start() {
 // The numbered file of the current number is written too, so that the file
 // the report's first line names always exists.
 bool TRunReport::End(QString* error) {
-    Refresh();
-    if (!settings().Report) return true;
+    if (!settings().Report) return finish(true);
     bool ok = save(NumberedReportPath(Current()), error);
     if (numbers_.size() >= 2) {
         clear();
@@ -151,11 +166,17 @@ bool TRunReport::End(QString* error) {
         if (error && error->isEmpty()) *error = saveError_;
         ok = false;
     }
+    return finish(ok);
+}
+
+// The lines of the run wait for a view that shows them, or for Document().
+bool TRunReport::finish(bool ok) {
+    refreshTimer_.stop();
+    if (shown_ < lines_.size()) emit LinesWaiting();
     return ok;
 }
 
 void TRunReport::AddCommand(const QString& command, const QString& params, const QString& values) {
-    followFonts();
     if (length_ > kReportLimit) {
         if (settings().Report) save(NumberedReportPath(Current()), &saveError_);
         numbers_ << QString::number(numbers_.size() + 1).rightJustified(6, u'0');

@@ -4,10 +4,11 @@
 // the one the program uses; the main window shows its document in the
 // report tab and follows its numbers.
 //
-// A line is kept as its text and the formats of its parts; the document
-// takes the lines at once outside a run, and during a run at its end and
-// when a view that shows it asks (at most every tenth of a second), so that a
-// row costs the report no layout.
+// A line is kept as its text and the formats of its parts; the report files
+// are written from them. The document takes the lines at once outside a run;
+// during a run, and after it, only when a view that shows it asks (at most
+// every tenth of a second) or when it is read: a row costs the report no
+// layout.
 #include "core/Settings.h"
 
 #include <QColor>
@@ -27,7 +28,8 @@ class TRunReport : public QObject {
 public:
     explicit TRunReport(QObject* parent = nullptr);
 
-    QTextDocument& Document() { return document_; }
+    // The document of the lines, every line in it.
+    QTextDocument& Document();
     // "Activer le rapport": the rows run are written into the report.
     bool Active = false;
     // The report numbers of this run, and the one being written or shown.
@@ -62,7 +64,7 @@ signals:
     void NumbersChanged();
     // Lines reached the document (the view scrolls to them).
     void LineAdded();
-    // During a run, lines wait for Refresh().
+    // Lines wait for Refresh(): during a run, and at its end.
     void LinesWaiting();
 
 private:
@@ -74,6 +76,8 @@ private:
         QByteArray rtf;
     };
     void addLine(Line line);
+    void insertLines(QTextDocument& document, qsizetype first) const;
+    bool finish(bool ok);
     Line plainLine(const QString& text, const QTextCharFormat& format);
     int formatIndex(const QTextCharFormat& format);
     // The formats of the options' fonts, made again when the options changed.

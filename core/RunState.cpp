@@ -4,7 +4,6 @@
 #include "core/RunControl.h"
 #include "core/Services.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -42,6 +41,4 @@ void ReportUnattended(const QString& text) {
     std::fflush(stderr);
 }
 
-void EndUnattendedRun() {
-    if (Form1.made()) Form1->close();
-}
+void EndUnattendedRun() { Services().EndUnattendedRun(); }

@@ -76,6 +76,7 @@ QString ContextFolder();
 bool Unattended();
 // Writes a message of an unattended run to the standard error.
 void ReportUnattended(const QString& text);
-// Ends the program after an unattended run by closing the main window; the
-// program body then exits with 1 when RunEndedInError, else 0.
+// Ends the program after an unattended run (CoreServices::EndUnattendedRun:
+// the main window closes); the program body then exits with 1 when
+// RunEndedInError, else 0.
 void EndUnattendedRun();

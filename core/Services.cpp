@@ -1,67 +1,23 @@
 #include "core/Services.h"
 
-#include "core/FileDialog.h"
-#include "core/InputBox.h"
 #include "core/RunControl.h"
 #include "core/RunReport.h"
 #include "core/RunState.h"
+#include "core/Settings.h"
 #include "core/Variables.h"
 #include "core/Waits.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QColorDialog>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
-#include <functional>
-
 namespace {
-
-// Nobody could ever answer a window on the offscreen platform, nor once the
-// program is ending.
-bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen") || EndRequested(); }
-
-// A wait of the run ends with the run; every wait ends with the program.
-// Its timer also wakes a loop that waits for events, to look.
-class WaitEnd : public QObject {
-public:
-    WaitEnd(bool runWait, std::function<void()> end) : runWait_(runWait && RunState().MacroRunning), end_(std::move(end)) {
-        startTimer(50);
-    }
-    bool reached() const { return EndRequested() || (runWait_ && !RunState().MacroRunning); }
-
-protected:
-    void timerEvent(QTimerEvent*) override {
-        if (reached()) end_();
-    }
-
-private:
-    bool runWait_;
-    std::function<void()> end_;
-};
-
-struct ButtonMap {
-    int ours;
-    QMessageBox::StandardButton qt;
-    int result;
-};
-constexpr ButtonMap kButtons[] = {
-    {mbOK, QMessageBox::Ok, mrOk},          {mbCancel, QMessageBox::Cancel, mrCancel},
-    {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
-    {mbAbort, QMessageBox::Abort, mrAbort}, {mbRetry, QMessageBox::Retry, mrRetry},
-    {mbIgnore, QMessageBox::Ignore, mrIgnore},
-};
 
 // Without an engine nothing runs: the controls only keep the state idle.
 class IdleRun : public TRunControl {
@@ -118,93 +74,16 @@ CoreServices& Services() {
 
 void InstallServices(CoreServices* services) { installed() = services; }
 
-int CoreServices::AskMessage(const MessageRequest& request) {
-    if (EndRequested()) return DefaultAnswer(request);
-    QMessageBox::Icon icon = QMessageBox::Information;
-    switch (request.type) {
-        case MsgType::Warning: icon = QMessageBox::Warning; break;
-        case MsgType::Error: icon = QMessageBox::Critical; break;
-        case MsgType::Confirmation: icon = QMessageBox::Question; break;
-        case MsgType::Information: break;
-    }
-    // Above the window it answers, and above every window of ours that stays on top.
-    QMessageBox box(icon, request.caption, request.text, QMessageBox::NoButton, QApplication::activeWindow());
-    for (const QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    for (const ButtonMap& b : kButtons)
-        if (request.buttons & b.ours) box.addButton(b.qt);
-    const WaitEnd end(request.runWait, [&box] { box.done(QMessageBox::NoButton); });
-    const auto pressed = QMessageBox::StandardButton(box.exec());
-    for (const ButtonMap& b : kButtons)
-        if (b.qt == pressed) return b.result;
-    return request.buttons & mbCancel ? mrCancel : mrNone;
-}
-
-bool CoreServices::ChooseColor(QColor& color) {
-    if (offscreen()) return false;
-    const QColor chosen = QColorDialog::getColor(color, QApplication::activeWindow());
-    if (!chosen.isValid()) return false;
-    color = chosen;
-    return true;
-}
-
-bool CoreServices::ChooseFont(QFont& font) {
-    if (offscreen()) return false;
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
-    if (ok) font = chosen;
-    return ok;
-}
-
-bool CoreServices::ChooseFile(TFileDialog& dialog) {
-    if (offscreen()) return false;
-    auto* owner = qobject_cast<QWidget*>(dialog.parent());
-    if (dialog.kind() == TFileDialog::Folder) {
-        const QString folder = QFileDialog::getExistingDirectory(owner, dialog.Title, dialog.FileName);
-        if (folder.isEmpty()) return false;
-        dialog.FileName = folder;
-        return true;
-    }
-    // "Name|*.a|Other|*.b" becomes "Name (*.a);;Other (*.b)".
-    const QStringList parts = dialog.Filter.split(u'|');
-    QStringList filters, patterns;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        patterns << parts[i + 1];
-        const QString shown = QString(parts[i + 1]).replace(kRunnableFiles, QStringLiteral("*"));
-        filters << parts[i] + QStringLiteral(" (") + shown + u')';
-    }
-    QFileDialog d(owner, dialog.Title, dialog.FileName, filters.join(QStringLiteral(";;")));
-    const bool open = dialog.kind() == TFileDialog::Open;
-    d.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    d.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!open) d.setDefaultSuffix(dialog.DefaultExt);  // the overwrite question asks about the full name
-    if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())
-        d.selectNameFilter(filters[dialog.FilterIndex - 1]);
-    if (dialog.Filter.contains(kRunnableFiles)) d.setOption(QFileDialog::DontUseNativeDialog);
-    ListFiles(d, filters, patterns);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
-    dialog.FileName = d.selectedFiles().first();
-    dialog.FilterIndex = int(filters.indexOf(d.selectedNameFilter())) + 1;
-    return true;
-}
-
-bool CoreServices::AskText(const QString& caption, const QString& prompt, QString& text, bool password) {
-    return !offscreen() && RunInputBox(caption, prompt, text, password);
-}
-
-// A window shown during a run closes when the run stops.
-void CoreServices::ShowModal(QWidget& window) {
-    if (EndRequested()) return;
-    window.setWindowModality(Qt::ApplicationModal);
-    window.show();
-    if (!offscreen()) {
-        const WaitEnd end(true, [] {});
-        while (window.isVisible() && !end.reached()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        window.hide();
-    }
-    window.setWindowModality(Qt::NonModal);
-}
+// Nobody is at the screen: every question takes its default answer, every
+// choice is cancelled, nothing is shown.
+int CoreServices::AskMessage(const MessageRequest& request) { return DefaultAnswer(request); }
+bool CoreServices::ChooseFile(TFileDialog&) { return false; }
+bool CoreServices::ChooseColor(QColor&) { return false; }
+bool CoreServices::ChooseFont(QFont&) { return false; }
+bool CoreServices::AskText(const QString&, const QString&, QString&, bool) { return false; }
+void CoreServices::ShowModal(QWidget&) {}
+bool CoreServices::ChoosePrinter(QPrinter&) { return false; }
+void CoreServices::PreviewPrint(QPrinter&, const QString&, const std::function<void(QPrinter&)>&) {}
 
 bool CoreServices::OpenDocument(const QString& path, const QString& fragment) {
     const QFileInfo info(path);
@@ -239,22 +118,15 @@ bool OpenWithDesktop(const QUrl& url) {
 
 bool CoreServices::OpenUrl(const QUrl& url) { return OpenWithDesktop(url); }
 
-bool CoreServices::ChoosePrinter(QPrinter& printer) {
-    if (offscreen()) return false;
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
-}
-
-void CoreServices::PreviewPrint(QPrinter& printer, const QString& title,
-                                const std::function<void(QPrinter&)>& paint) {
-    if (offscreen()) return;
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(*p); });
-    dialog.exec();
-}
-
 void CoreServices::Terminate(int status) { QCoreApplication::exit(status); }
+
+QString CoreServices::EditedConfigFile() { return ConfigFileName(QString()); }
+
+void CoreServices::ShowInternalError(const QString& message) {
+    ReportUnattended(message);
+    if (RunState().MacroRunning) RunState().RunEndedInError = true;
+    Run().Stop1Click();
+}
 
 TRunControl& CoreServices::Run() {
     static IdleRun idle;

@@ -60,6 +60,24 @@ public:
     virtual void PreviewPrint(QPrinter& printer, const QString& title, const std::function<void(QPrinter&)>& paint);
     // Ends the program with that status.
     virtual void Terminate(int status);
+    // The internal-error window: the message and the run's position; the run stops.
+    virtual void ShowInternalError(const QString& message);
+    // An unattended run has ended: the program closes.
+    virtual void EndUnattendedRun() {}
+
+    // The settings file of the macro being edited (ConfigFileName of its
+    // path); the program folder's when no macro is edited.
+    virtual QString EditedConfigFile();
+
+    // The password of a macro file, asked when it has one: 1 when it has
+    // none or the one typed matches, 0 when it does not, 2 when cancelled.
+    virtual int AskPassword(const QString& password) { return password.isEmpty() ? 1 : 2; }
+    // The progress window of a long load or check, with its text: false when
+    // none is shown. Its bar goes to percent (events pumped); true when Esc
+    // asked to stop.
+    virtual bool ShowLoadProgress(const QString&) { return false; }
+    virtual bool AdvanceLoadProgress(int) { return false; }
+    virtual void EndLoadProgress() {}
 
     // ---- The run (engine) ----
     virtual TRunControl& Run();

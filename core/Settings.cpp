@@ -1,5 +1,5 @@
-// The settings store: the loader that fills it from the settings file and
-// applies it to the main window, and the writer of the keys "Valider" saves.
+// The settings store: the loader that fills it from the settings file, and
+// the writer of the keys "Valider" saves.
 #include "core/Settings.h"
 
 #include "core/FileSave.h"
@@ -7,21 +7,14 @@
 #include "core/RunState.h"
 #include "core/Services.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
-#include "look/XPMenu.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QDate>
 #include <QDir>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QKeySequence>
-#include <QMenu>
-#include <QToolButton>
 #include <climits>
 
 using platform::IniFile;
@@ -109,22 +102,6 @@ const QStringList kResolutionFormats = {
 const QStringList kUpdateFrequencies = {QStringLiteral("A chaque démarrage de l'éditeur"),
                                   QStringLiteral("Une fois par semaine"), QStringLiteral("Une fois par mois")};
 
-// The Tools menu of the main window: one item a program, numbered by its line.
-void fillToolsMenu(TForm1& form, const TSettings& s) {
-    QMenu* tools = form.mesoutils1;
-    if (!tools) return;
-    tools->clear();
-    for (int i = 0; i < s.Tools.size(); ++i) {
-        const QString& path = s.Tools[i];
-        QAction* item = tools->addAction(QFileIconProvider().icon(QFileInfo(path)),
-                                         QStringLiteral("%1 - %2").arg(s.ToolNumbers[i]).arg(QFileInfo(path).fileName()));
-        item->setStatusTip(path);
-        item->setToolTip(path);
-        QObject::connect(item, &QAction::triggered, tools, [path] { ShellOpen(path); });
-        if (TXPMenu* look = ActiveXPMenu()) look->StyleMenuItemTree(item, false);
-    }
-}
-
 // Hotkeys: the old ones are released before the new ones are taken.
 void replaceHotKeys(TSettings& s, const QString& pause, const QString& stop) {
     Services().RemoveGlobalHotKey(s.PauseHotKey);
@@ -135,20 +112,6 @@ void replaceHotKeys(TSettings& s, const QString& pause, const QString& stop) {
     Services().AddGlobalHotKey(s.StopHotKey);
 }
 
-// What the main window shows of the store.
-void applyToMainWindow(TForm1& form, const TSettings& s) {
-    (s.EditionMode ? form.Edition2 : form.Insertion1)->trigger();
-    form.ListView1->setProperty("GridLines", s.Grid);
-    fillToolsMenu(form, s);
-    if (RunState().ExecState == 0 && form.CheckBox3) form.CheckBox3->setChecked(s.Report);
-    if (form.SpeedButton29) form.SpeedButton29->setToolTip(QStringLiteral("Pause (%1)").arg(s.PauseHotKey));
-    if (form.SpeedButton105) form.SpeedButton105->setToolTip(QStringLiteral("Stop (%1)").arg(s.StopHotKey));
-    // The command detail panel: its menu item is set to the opposite state and clicked.
-    if (auto* detail = form.findChild<QAction*>(QStringLiteral("Dtailcommandes1"))) {
-        detail->setChecked(!s.ShowDetail);
-        detail->trigger();
-    }
-}
 }  // namespace
 
 QFont MyFontToQFont(const TMyFont& font, const QFont& base) {
@@ -214,9 +177,7 @@ QString ConfigFileName(const QString& macroPath) {
 void LoadSettings(const QString& configFile) {
     TSettings& s = settings();
     const TSettings def = defaultSettings();
-    s.FileName = !configFile.isEmpty() ? configFile
-                 : Form1.made()      ? Form1->GetConfigFileName()
-                                     : programFolderPath(QStringLiteral("config.ini"));
+    s.FileName = !configFile.isEmpty() ? configFile : Services().EditedConfigFile();
     IniFile ini(s.FileName);
 
     s.GeneralTime = numberText(ini, "Delais", "General_time", def.GeneralTime, -32768, 32767);
@@ -299,7 +260,6 @@ void LoadSettings(const QString& configFile) {
     for (int i = 0; i < keys.size(); ++i) s.CommandColors[i] = {keys[i], ini.ReadInteger("ColorCommandes", keys[i], clWhite)};
     SaveIniFile(ini);
 
-    if (Form1.made()) applyToMainWindow(*Form1, s);
     emit settingsNotifier().loaded();
 }
 
@@ -309,7 +269,6 @@ void RestoreSettings(const TSettings& saved) {
     replaceHotKeys(s, saved.PauseHotKey, saved.StopHotKey);
     s = saved;
     if (RunState().ExecState != 0) s.Report = report;
-    if (Form1.made()) applyToMainWindow(*Form1, s);
     emit settingsNotifier().loaded();
 }
 
@@ -330,7 +289,7 @@ void RestoreStoredHotKeys() {
 
 void SaveSettings() {
     const TSettings& s = settings();
-    IniFile ini(Form1.made() ? Form1->GetConfigFileName() : programFolderPath(QStringLiteral("config.ini")));
+    IniFile ini(Services().EditedConfigFile());
     ini.WriteString("Delais", "General_time", s.GeneralTime);
     ini.WriteString("Delais", "Type_time", s.TypeTime);
     ini.WriteString("Delais", "SpeedMouse", QString::number(s.SpeedMouse));

@@ -4,7 +4,7 @@
 // dialogs read. LoadSettings fills it from a file and applies it to the main
 // window; the options dialog binds its controls to it and SaveSettings writes
 // what its "Valider" saves.
-#include "look/Colors.h"
+#include "platform/Colors.h"
 
 #include <QFont>
 #include <QImage>
@@ -120,8 +120,10 @@ QString BackgroundPicturePath(const QString& background);
 // there is one, else "config.ini" of the program folder (so for a new macro).
 QString ConfigFileName(const QString& macroPath);
 
-// Reads the settings file (empty: TForm1::GetConfigFileName) into the store
-// and applies it to the main window. A missing file or key gives the default.
+// Reads the settings file (empty: the edited macro's,
+// CoreServices::EditedConfigFile) into the store and says so
+// (settingsNotifier().loaded: the main window shows it). A missing file or
+// key gives the default.
 void LoadSettings(const QString& configFile = QString());
 // Puts a copy of the store taken earlier back in force and applies it as
 // LoadSettings does (a running macro keeps its report switch).

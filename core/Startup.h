@@ -1,15 +1,9 @@
 #pragma once
-// Start-up and the main window's life: what other topics need of them.
-// The start-up flags themselves are declared in core/MacroFile.h.
+// The program's arguments, the desktop's opener and the help file. The
+// start-up flags themselves are declared in core/MacroFile.h; the main
+// window's start-up in ui/StartupWindow.h.
 #include <QString>
 #include <QStringList>
-
-class TXPMenu;
-
-// The main window's XP look while it is in force; null otherwise.
-TXPMenu* ActiveXPMenu();
-// Command descriptions: every line of the language's ".lng" file, loaded at start-up.
-extern QStringList DescriptionLines;
 
 // The program's arguments, the program itself first. Tests set their own
 // (an empty list gives the real ones back).
@@ -28,9 +22,3 @@ QString HelpFilePath();
 // Opens the help file at a help context (0: its first page); when that
 // fails, says so in a message box. False on failure.
 bool OpenHelp(int context);
-
-// Texts of the tray icon shown while a macro runs without the editor.
-QString TrayTooltip(const QString& macroName);
-QString TrayBalloonText(const QString& macroName);
-// Breaks a line after a blank, "-" or tab so that no line passes maxCol when it can be helped.
-QString WrapText(const QString& line, int maxCol);

@@ -2,12 +2,12 @@
 
 #include "core/CommandIcons.h"
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
-#include "core/HelpContext.h"
-#include "core/History.h"
 #include "core/Params.h"
-#include "core/MacroList.h"
-#include "core/Windows.h"
+#include "ui/EditorHost.h"
+#include "ui/HelpContext.h"
+#include "ui/History.h"
+#include "ui/MacroList.h"
+#include "ui/Windows.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

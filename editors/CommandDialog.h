@@ -11,8 +11,8 @@
 // A dialog declares its controls, choices, parameter layout and checks
 // (editors/DialogDesign.h) and overrides only the steps where it has rules
 // of its own.
-#include "core/Form.h"
 #include "editors/DialogDesign.h"
+#include "ui/Form.h"
 
 #include <QComboBox>
 #include <QLabel>

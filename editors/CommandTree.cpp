@@ -1,20 +1,20 @@
 #include "editors/CommandTree.h"
 
 #include "core/CommandNames.h"
-#include "core/CommandTree.h"
-#include "core/Description.h"
-#include "core/EditorHost.h"
 #include "core/Dialogs.h"
-#include "core/HelpContext.h"
 #include "core/Params.h"
 #include "core/Services.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 #include "editors/Palette.h"
 #include "engine/GestionCommande.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
+#include "ui/CommandTree.h"
+#include "ui/Description.h"
+#include "ui/EditorHost.h"
+#include "ui/HelpContext.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,15 +1,15 @@
 #include "editors/DialogDesign.h"
 
-#include "core/EditorHost.h"
 #include "core/MacroDocument.h"
 #include "core/Params.h"
 #include "editors/CommandDialog.h"
+#include "ui/EditorHost.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
-#include "core/HelpContext.h"
+#include "ui/HelpContext.h"
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,19 +1,20 @@
 // The command palette of the main window and the edit entry: which dialog
 // opens for each palette button and for each row keyword (the command table's
 // "form" column).
-#include "core/CommandIcons.h"
-#include "core/Dialogs.h"
-#include "core/FileDialog.h"
-#include "core/CommandNames.h"
-#include "core/Form.h"
-#include "core/History.h"
-#include "core/Services.h"
-#include "core/Unit1.h"
-#include "editors/CommandDialog.h"
 #include "editors/Palette.h"
+
+#include "core/CommandIcons.h"
+#include "core/CommandNames.h"
+#include "core/Dialogs.h"
+#include "core/Services.h"
+#include "editors/CommandDialog.h"
 #include "editors/Unit2.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "ui/FileDialog.h"
+#include "ui/Form.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,14 +5,15 @@
 
 #include "core/CommandIcons.h"
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
 #include "core/MacroDocument.h"
-#include "core/History.h"
-#include "core/MacroList.h"
 #include "core/Params.h"
 #include "core/Startup.h"
 #include "engine/GestionCommande.h"
 #include "look/XPMenu.h"
+#include "ui/EditorHost.h"
+#include "ui/History.h"
+#include "ui/MacroList.h"
+#include "ui/StartupWindow.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,15 +2,15 @@
 // to 2265, plugins/OrvanelPlugin.h, which the layers cannot include).
 #include "editors/PluginPalette.h"
 
-#include "core/EditorHost.h"
 #include "core/Helpers.h"
-#include "core/History.h"
 #include "core/MacroDocument.h"
 #include "core/Params.h"
 #include "core/Settings.h"
 #include "engine/GestionCommande.h"
 #include "engine/Runner.h"
 #include "platform/WindowMessages.h"
+#include "ui/EditorHost.h"
+#include "ui/History.h"
 
 #include <QPalette>
 

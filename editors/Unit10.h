@@ -1,7 +1,7 @@
 #pragma once
 // The run-time question window of "Question" rows that ask for an answer.
-#include "core/Form.h"
-#include "core/Windows.h"
+#include "ui/Form.h"
+#include "ui/Windows.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #pragma once
 // The "Examine" dialog ("Condition"): a variable compared with an operand.
 #include "editors/OperandsDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class TForm11 : public TOperandsDialog {
     Q_OBJECT

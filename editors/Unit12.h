@@ -1,7 +1,7 @@
 #pragma once
 // The "Calcul" dialog ("Calcul sur variable"): a variable, an operator and an operand.
 #include "editors/OperandsDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class TForm12 : public TOperandsDialog {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include "editors/Unit13.h"
 
 #include "core/Dialogs.h"
-#include "core/HelpContext.h"
 #include "core/Params.h"
+#include "ui/HelpContext.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // joined by the separator become fields of the row). The categories, their
 // functions, help, information texts and parameter lists are one table.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class QListWidget;
 

@@ -1,14 +1,14 @@
 #include "editors/Unit14.h"
 
 #include "core/CommandIcons.h"
-#include "core/EditorHost.h"
-#include "core/FileDialog.h"
-#include "core/History.h"
 #include "core/Settings.h"
-#include "core/MacroList.h"
 #include "engine/ListFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "ui/EditorHost.h"
+#include "ui/FileDialog.h"
+#include "ui/History.h"
+#include "ui/MacroList.h"
 
 #include <QDir>
 #include <QFile>

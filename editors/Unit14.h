@@ -3,7 +3,7 @@
 // lines written as consecutive "Commentaire" rows, one per line. Modifying a
 // comment row edits its whole block of consecutive comment rows, in place.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class QPlainTextEdit;
 class TFileDialog;

@@ -1,7 +1,7 @@
 #include "editors/Unit15.h"
 
-#include "core/FileDialog.h"
 #include "core/Helpers.h"
+#include "ui/FileDialog.h"
 
 #include <QRadioButton>
 #include <QToolButton>

@@ -3,7 +3,7 @@
 // the variable read into or the value written, and a record position. Its
 // two radio buttons choose the command, and modifying a row may switch it.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class QRadioButton;
 class QToolButton;

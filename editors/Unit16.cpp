@@ -1,18 +1,18 @@
 #include "editors/Unit16.h"
 
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
-#include "core/History.h"
 #include "core/Params.h"
 #include "core/Services.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "editors/Unit17.h"
 #include "engine/mdlfnct.h"
 #include "look/UBackGround.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
+#include "ui/EditorHost.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -8,8 +8,8 @@
 // The wizard is a command dialog whose "Valider" is "Suivant >>" (Button5,
 // which turns into "Terminer" on the last page) and whose "Annuler" is Button3.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
 #include "engine/ObjectSearch.h"
+#include "ui/Windows.h"
 
 #include <QPersistentModelIndex>
 

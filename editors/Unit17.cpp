@@ -1,15 +1,15 @@
 #include "editors/Unit17.h"
 
-#include "core/EditorHost.h"
 #include "core/MacroDocument.h"
-#include "core/HelpContext.h"
 #include "core/RunControl.h"
 #include "core/Services.h"
-#include "core/History.h"
 #include "editors/Unit16.h"
 #include "engine/mdlfnct.h"
 #include "look/UBackGround.h"
 #include "platform/Platform.h"
+#include "ui/EditorHost.h"
+#include "ui/HelpContext.h"
+#include "ui/History.h"
 
 #include <QApplication>
 #include <QCloseEvent>

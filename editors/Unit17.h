@@ -4,8 +4,8 @@
 // Objets"): windows whose class begins with a text, handed to the spy wizard
 // with "Ajouter". Choice mode (the run-time "Objet" command): the windows
 // that met a row's criteria, one of which the user picks with "Sélectionner".
-#include "core/Form.h"
-#include "core/Windows.h"
+#include "ui/Form.h"
+#include "ui/Windows.h"
 
 #include <QVector>
 

@@ -3,7 +3,7 @@
 // chosen on a painted picture of a window's system menu and three with option
 // buttons, with the parameters the action takes.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 #include <QImage>
 

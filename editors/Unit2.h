@@ -2,7 +2,7 @@
 // The "Type" dialog ("Frappe de texte"), and the background painter that every
 // numbered dialog shares.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class QLabel;
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Liste système": the system variables, from which the Variable dialog picks one.
-#include "core/Form.h"
-#include "core/Windows.h"
+#include "ui/Form.h"
+#include "ui/Windows.h"
 
 #include <functional>
 

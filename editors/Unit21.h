@@ -1,7 +1,7 @@
 #pragma once
 // A small information window the command dialogs show beside them.
-#include "core/Form.h"
-#include "core/Windows.h"
+#include "ui/Form.h"
+#include "ui/Windows.h"
 
 class QLabel;
 class QPushButton;

@@ -1,8 +1,6 @@
 #include "editors/Unit22.h"
 
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
-#include "core/FileDialog.h"
 #include "core/FileSave.h"
 #include "core/Helpers.h"
 #include "core/Params.h"
@@ -11,6 +9,8 @@
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/VirtualKeys.h"
+#include "ui/EditorHost.h"
+#include "ui/FileDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>

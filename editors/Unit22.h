@@ -4,8 +4,8 @@
 // the graphic is saved as a bitmap file that the row names with the zone, the
 // variables that get the position found and the occurrence to take.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
 #include "engine/HotKeyManager.h"
+#include "ui/Windows.h"
 
 #include <QImage>
 #include <array>

@@ -2,10 +2,10 @@
 // The "Calcul évolué" dialog: one expression over variables, kept whole as the
 // row's parameter string, checked while it is typed and before it is written
 // (the engine's checker, engine/CalculEvol.h).
-#include "editors/CommandDialog.h"
-#include "core/Windows.h"
 #include "core/Variables.h"
+#include "editors/CommandDialog.h"
 #include "engine/CalculEvol.h"
+#include "ui/Windows.h"
 
 class QLabel;
 class QLineEdit;

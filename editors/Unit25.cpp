@@ -1,9 +1,9 @@
 #include "editors/Unit25.h"
 
-#include "core/EditorHost.h"
 #include "core/MacroDocument.h"
 #include "core/Services.h"
 #include "engine/ScriptControl.h"
+#include "ui/EditorHost.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // typed, its value shows, the variables standing for their initial values; an
 // expression whose value is a Boolean is a condition and has no result variable.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "editors/Unit26.h"
 
-#include "core/EditorHost.h"
+#include "ui/EditorHost.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // The "Execute" dialog ("Commande Exécute"): a program or document, a
 // "mailto:" address or a web address, kept whole as the row's parameter string.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class QLabel;
 

@@ -2,11 +2,11 @@
 
 #include "core/Dialogs.h"
 #include "core/Display.h"
-#include "core/FileDialog.h"
-#include "core/HelpContext.h"
 #include "core/Helpers.h"
 #include "core/Params.h"
 #include "platform/Platform.h"
+#include "ui/FileDialog.h"
+#include "ui/HelpContext.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 // tree of categories and tools, each tool taking up to three parameters.
 // The tools, their help, information texts and parameters are one table.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

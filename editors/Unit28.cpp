@@ -2,17 +2,17 @@
 
 #include "core/CommandIcons.h"
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
-#include "core/FileDialog.h"
 #include "core/Helpers.h"
-#include "core/History.h"
 #include "core/Services.h"
-#include "core/MacroList.h"
 #include "editors/CommandDialog.h"
 #include "engine/SysVars.h"
 #include "look/UBackGround.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
+#include "ui/EditorHost.h"
+#include "ui/FileDialog.h"
+#include "ui/History.h"
+#include "ui/MacroList.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,9 +3,9 @@
 // the mouse and the keyboard in other programs into "temp.sqc", then copies
 // it into the open macro or saves it as a macro file. The same desktop events
 // run the event procedures while "[EVENT.ACTIVATE]" is "1".
-#include "core/Form.h"
-#include "core/Windows.h"
 #include "engine/Recorder.h"
+#include "ui/Form.h"
+#include "ui/Windows.h"
 
 class QCheckBox;
 class QLabel;

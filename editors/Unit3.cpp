@@ -1,8 +1,8 @@
 #include "editors/Unit3.h"
 
-#include "core/EditorHost.h"
 #include "core/Helpers.h"
 #include "core/MacroDocument.h"
+#include "ui/EditorHost.h"
 
 using namespace Qt::StringLiterals;
 

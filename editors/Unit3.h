@@ -2,7 +2,7 @@
 // The "Label" and "Goto" dialog: one name, kept whole as the row's parameter
 // string. Its caption is the command it writes.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class TForm3 : public TCommandDialog {
     Q_OBJECT

@@ -2,13 +2,13 @@
 
 #include "core/CommandIcons.h"
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
-#include "core/FileDialog.h"
 #include "core/Helpers.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 #include "engine/ListFile.h"
-#include "look/Colors.h"
+#include "platform/Colors.h"
+#include "ui/EditorHost.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
 
 #include <QAbstractTableModel>
 #include <QButtonGroup>

@@ -3,7 +3,7 @@
 // by delimiters or at fixed positions. A sample file shown one character per
 // cell, with the field boundaries marked, helps find the blocks and positions.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #include "editors/Unit36.h"
 
-#include "core/EditorHost.h"
-#include "core/MacroDocument.h"
 #include "core/Helpers.h"
+#include "core/MacroDocument.h"
+#include "ui/EditorHost.h"
 
 #include <QApplication>
 #include <QPushButton>

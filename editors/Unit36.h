@@ -2,7 +2,7 @@
 // The "Procedure" dialog: a row declares a procedure (its name), ends one
 // ("END") or calls one ("CALL " and the name); three radio buttons choose.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class QRadioButton;
 class QToolButton;

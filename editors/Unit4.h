@@ -6,8 +6,8 @@
 // are selected, in slots; the row is their names in slot order, then the
 // action ("[KeyDown]", "[KeyUp]", or nothing for a press and release).
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
 #include "engine/HotKeyManager.h"
+#include "ui/Windows.h"
 
 #include <QPointer>
 #include <QToolButton>

@@ -1,6 +1,5 @@
 #include "editors/Unit5.h"
 
-#include "core/EditorHost.h"
 #include "core/MacroDocument.h"
 #include "core/Params.h"
 #include "core/Settings.h"
@@ -8,6 +7,7 @@
 #include "engine/Runner.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
+#include "ui/EditorHost.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -4,8 +4,8 @@
 // screen around the position kept as a reminder. Snapshots live in memory
 // for the open macro only, named in the rows by "ImgRef" names.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
 #include "engine/HotKeyManager.h"
+#include "ui/Windows.h"
 
 #include <QImage>
 #include <QVector>

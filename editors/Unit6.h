@@ -3,8 +3,8 @@
 // double-click of a button, wheel notches up or down), shown on a picture of
 // a mouse whose button is filled with the action's colour.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
-#include "look/Colors.h"
+#include "platform/Colors.h"
+#include "ui/Windows.h"
 
 #include <QImage>
 #include <QPoint>

@@ -4,7 +4,7 @@
 // The row's parameter string is the box's text as typed, whatever its shape
 // ("00:00:05", "5;Sec;", "500;MilliSec;", a variable): it comes back whole.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 #include <QImage>
 #include <QPen>

@@ -1,13 +1,13 @@
 #include "editors/Unit8.h"
 
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
-#include "core/MacroDocument.h"
-#include "core/FileDialog.h"
 #include "core/Helpers.h"
+#include "core/MacroDocument.h"
 #include "core/Settings.h"
 #include "editors/Unit20.h"
 #include "engine/SysVars.h"
+#include "ui/EditorHost.h"
+#include "ui/FileDialog.h"
 
 #include <QDateTime>
 #include <QHeaderView>

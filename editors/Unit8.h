@@ -5,7 +5,7 @@
 // the history; a new declaration may go to the head of the macro; system
 // variables can be picked from their list.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class QLineEdit;
 class QMenu;

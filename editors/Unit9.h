@@ -2,7 +2,7 @@
 // The "Question" and "Message" dialog: a window title, a message and, for a
 // question, the variable that gets the answer. Its caption is the command it writes.
 #include "editors/CommandDialog.h"
-#include "core/Windows.h"
+#include "ui/Windows.h"
 
 class TForm9 : public TCommandDialog {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // banner strip at the top of several windows. Every conversion of a real value
 // to a coordinate or a colour channel rounds half to even and raises
 // ERangeError when the result does not fit.
-#include "look/Colors.h"
+#include "platform/Colors.h"
 
 #include <QImage>
 #include <QPoint>

@@ -1,7 +1,7 @@
 #pragma once
 // The colour arithmetic of the XP look. Each function takes a colour value
 // (system colours are looked up first) and gives a plain one.
-#include "look/Colors.h"
+#include "platform/Colors.h"
 
 class QImage;
 

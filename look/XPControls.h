@@ -2,7 +2,7 @@
 // The painters of styled controls, by kind. The state flags come from the
 // style option: hot is the mouse over the control (State_MouseOver), pressed
 // is State_Sunken, focused is State_HasFocus.
-#include "look/Colors.h"
+#include "platform/Colors.h"
 
 #include <QStyle>
 #include <QStyleOption>

@@ -4,7 +4,7 @@
 // widgets and menu items in the styler's look while the styler is Active, and
 // everything else exactly as the base style does. A component whose Tag
 // property is 999, and a control whose parent's Tag is 999, is left out.
-#include "look/Colors.h"
+#include "platform/Colors.h"
 
 #include <QFont>
 #include <QImage>

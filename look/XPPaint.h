@@ -2,7 +2,7 @@
 // Drawing helpers of the XP look, in the classic canvas terms: boxes with the
 // right and bottom edges excluded, rectangles outlined in one colour and
 // filled in another, lines in one colour, no antialiasing.
-#include "look/Colors.h"
+#include "platform/Colors.h"
 
 #include <QPainter>
 #include <QPoint>

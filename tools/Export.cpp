@@ -1,19 +1,19 @@
 #include "tools/Export.h"
 
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
-#include "core/FileDialog.h"
-#include "core/MacroFile.h"
 #include "core/MacroDocument.h"
+#include "core/MacroFile.h"
 #include "core/Params.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
-#include "core/Unit29.h"
 #include "engine/GestionCommande.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "tools/ResourcesMaker.h"
 #include "tools/Unit33.h"
+#include "ui/EditorHost.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
+#include "ui/Unit29.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,19 +1,19 @@
 #include "tools/ModuleSup.h"
 
 #include "core/BuildInfo.h"
-#include "core/CommandTree.h"
 #include "core/CommandTreeNodes.h"
-#include "core/Description.h"
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
-#include "core/Form.h"
 #include "core/MessageTexts.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/WindowTable.h"
 #include "platform/IniFile.h"
 #include "platform/Mail.h"
 #include "platform/ProgramFolder.h"
+#include "ui/CommandTree.h"
+#include "ui/Description.h"
+#include "ui/EditorHost.h"
+#include "ui/Form.h"
+#include "ui/WindowTable.h"
 
 #include <QAbstractButton>
 #include <QAction>

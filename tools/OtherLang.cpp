@@ -2,15 +2,15 @@
 
 #include "core/CplBrd.h"
 #include "core/Debug.h"
-#include "core/FileDialog.h"
 #include "core/FileSave.h"
 #include "core/Helpers.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "tools/Unit37.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QDir>

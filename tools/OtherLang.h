@@ -2,7 +2,7 @@
 // A macro as text of another language, described by a linkage file
 // ("<language>.OtherLangEditor" of the program folder): exported to a file,
 // copied to the clipboard, imported back into rows.
-#include "core/MacroList.h"
+#include "ui/MacroList.h"
 
 #include <QString>
 #include <QStringList>

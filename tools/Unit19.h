@@ -2,9 +2,9 @@
 // The options dialog. Its controls are bound to the settings store
 // (core/Settings.h): they show it each time it is loaded, and "Valider"
 // writes them back into it and saves it.
-#include "core/Form.h"
-#include "core/Windows.h"
 #include "core/Settings.h"
+#include "ui/Form.h"
+#include "ui/Windows.h"
 
 #include <QVector>
 #include <functional>

@@ -2,12 +2,12 @@
 // macro, kept in memory until "Valider" writes "Launch.dat" and tells the
 // scheduler, and the scheduler's start with the session.
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
 #include "engine/HotKeyManager.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramMessages.h"
 #include "tools/Unit19.h"
+#include "ui/EditorHost.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -3,16 +3,16 @@
 // program folder, which the start reads.
 #include "core/CommandIcons.h"
 #include "core/Dialogs.h"
-#include "core/FileDialog.h"
 #include "core/FileSave.h"
-#include "core/MacroList.h"
 #include "core/Services.h"
-#include "core/Unit1.h"
 #include "engine/GestionCommande.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "tools/Unit19.h"
 #include "tools/UpdateCheck.h"
+#include "ui/FileDialog.h"
+#include "ui/MacroList.h"
+#include "ui/Unit1.h"
 
 #include <QUrl>
 

@@ -2,12 +2,11 @@
 // its key, shows the store each time it is loaded, and "Valider" writes the
 // controls back, saves and reloads.
 #include "core/BuildInfo.h"
-#include "core/EditorHost.h"
-#include "core/MessageTexts.h"
 #include "core/CommandNames.h"
 #include "core/Dialogs.h"
 #include "core/FileSave.h"
 #include "core/MacroDocument.h"
+#include "core/MessageTexts.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -15,6 +14,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramMessages.h"
 #include "tools/Unit19.h"
+#include "ui/EditorHost.h"
 
 #include <QDateTime>
 #include <QDir>

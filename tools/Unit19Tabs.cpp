@@ -4,19 +4,19 @@
 // colours and fonts.
 #include "core/CommandNames.h"
 #include "core/Dialogs.h"
-#include "core/EditorHost.h"
-#include "core/FileDialog.h"
 #include "core/FileSave.h"
-#include "core/HelpContext.h"
 #include "core/MessageTexts.h"
 #include "core/Services.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "engine/GestionCommande.h"
 #include "look/UBackGround.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "tools/Unit19.h"
+#include "ui/EditorHost.h"
+#include "ui/FileDialog.h"
+#include "ui/HelpContext.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QCloseEvent>

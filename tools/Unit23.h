@@ -3,8 +3,8 @@
 // system, the physical memory, the processor load of the machine and of this
 // process refreshed every second, and the process priority. Its texts are
 // those of the language file (section "Form23").
-#include "core/Form.h"
-#include "core/Windows.h"
+#include "ui/Form.h"
+#include "ui/Windows.h"
 
 #include <QComboBox>
 #include <QFrame>

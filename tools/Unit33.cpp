@@ -1,8 +1,5 @@
 #include "tools/Unit33.h"
 
-#include "core/EditorHost.h"
-#include "core/FileDialog.h"
-#include "core/HelpContext.h"
 #include "core/MacroDocument.h"
 #include "core/Named.h"
 #include "core/Params.h"
@@ -10,6 +7,9 @@
 #include "core/Waits.h"
 #include "look/UBackGround.h"
 #include "tools/Export.h"
+#include "ui/EditorHost.h"
+#include "ui/FileDialog.h"
+#include "ui/HelpContext.h"
 
 #include <QAction>
 #include <QFileInfo>

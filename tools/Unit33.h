@@ -1,8 +1,8 @@
 #pragma once
 // The export wizard page "Ajout de fichiers supplèmentaires": the files a
 // macro names, checked to be packed, and files added by hand.
-#include "core/Form.h"
-#include "core/Windows.h"
+#include "ui/Form.h"
+#include "ui/Windows.h"
 
 class QLabel;
 class QPushButton;

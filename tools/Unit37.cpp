@@ -1,9 +1,9 @@
 #include "tools/Unit37.h"
 
 #include "core/Dialogs.h"
-#include "core/HelpContext.h"
 #include "core/Services.h"
 #include "platform/ProgramFolder.h"
+#include "ui/HelpContext.h"
 
 #include <QDir>
 #include <QHBoxLayout>

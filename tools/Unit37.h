@@ -1,8 +1,8 @@
 #pragma once
 // The picker of the linkage file of another language: the ".OtherLangEditor"
 // files of the program folder.
-#include "core/Form.h"
-#include "core/Windows.h"
+#include "ui/Form.h"
+#include "ui/Windows.h"
 
 class QLabel;
 class QListWidget;

@@ -3,15 +3,12 @@
 #include "core/MacroDocument.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/FileDialog.h"
-#include "core/Unit1.h"
-#include "core/Unit29.h"
 #include "editors/Palette.h"
+#include "editors/PluginPalette.h"
 #include "editors/Unit10.h"
 #include "editors/Unit17.h"
-#include "editors/Unit5.h"
-#include "editors/PluginPalette.h"
 #include "editors/Unit28.h"
+#include "editors/Unit5.h"
 #include "engine/GestionCommande.h"
 #include "engine/Handlers.h"
 #include "engine/HotKeyManager.h"
@@ -21,6 +18,9 @@
 #include "tools/ModuleSup.h"
 #include "tools/OtherLang.h"
 #include "tools/Unit19.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
+#include "ui/Unit29.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,10 +32,10 @@
 #include <QTreeWidget>
 
 int AppServices::AskMessage(const MessageRequest& request) {
-    if (!Unattended()) return CoreServices::AskMessage(request);
+    if (!Unattended()) return TWindowServices::AskMessage(request);
     if (request.runWait) {  // the macro's own box, or the pause key's: someone is there
         ReportUnattended(request.text);
-        return CoreServices::AskMessage(request);
+        return TWindowServices::AskMessage(request);
     }
     const int answer = DefaultAnswer(request);
     const bool question = request.buttons & ~mbOK;

@@ -3,12 +3,12 @@
 // engine's runner, system variables to the engine's table, plug-ins and
 // hotkeys to the engine, row edits to the command dialogs. Installed at
 // start-up; tests derive their own from it.
-#include "core/Services.h"
 #include "engine/EngineServices.h"
+#include "ui/WindowServices.h"
 
 class QWidget;
 
-class AppServices : public CoreServices {
+class AppServices : public TWindowServices {
 public:
     // A box of an unattended run goes to the standard error and takes its
     // default answer; the run's own boxes are shown as well.

@@ -1,7 +1,7 @@
 #include "apps/orvanel/PluginMenu.h"
 
-#include "core/Unit1.h"
 #include "tools/Unit19.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QMenu>

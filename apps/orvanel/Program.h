@@ -5,7 +5,7 @@
 
 class TForm1;
 
-// Registers how each window is made and prepared (core/Windows.h), makes the
+// Registers how each window is made and prepared (ui/Windows.h), makes the
 // main window and loads the settings. Returns the main window.
 TForm1* CreateForms();
 // Ends the main window's life (TForm1::FormDestroy), then deletes every

@@ -1,15 +1,15 @@
 #pragma once
 // Macros run by the whole program against the real X server: the main
 // window and its dialogs with the X11 desktop, probe_client as the target.
-#include "core/Unit1.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "core/Variables.h"
 #include "editors/Unit4.h"
 #include "engine/Runner.h"
-#include "core/RunState.h"
 #include "platform/Platform.h"
 #include "tests/desktop/DesktopSupport.h"
 #include "tests/support/TestSupport.h"
-#include "core/Settings.h"
+#include "ui/Unit1.h"
 
 
 class DesktopRun : public MainWindowTest {

@@ -5,7 +5,7 @@
 #include "tests/desktop/DesktopSupport.h"
 #include "tests/support/TestSupport.h"
 
-#include "core/Unit1.h"
+#include "ui/Unit1.h"
 
 #include <QWidget>
 

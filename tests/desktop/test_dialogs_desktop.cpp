@@ -1,20 +1,20 @@
 // The "Type" dialog driven like a user on a real X server: palette click,
 // typed keys, Enter, double-click on the row, OK.
-#include "core/FileDialog.h"
-#include "core/History.h"
 #include "core/MacroFileRecord.h"
 #include "core/RunState.h"
-#include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 #include "editors/Unit2.h"
 #include "editors/Unit25.h"
 #include "editors/Unit7.h"
 #include "editors/Unit8.h"
-#include "tests/support/TestServices.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "tests/desktop/DesktopWindow.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/FileDialog.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 // A translated command tree driven with the real mouse: the double-click
 // still opens the dialog of the built-in command.
-#include "core/CommandTree.h"
-#include "core/Form.h"
-#include "core/Unit1.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "tests/desktop/DesktopWindow.h"
 #include "tools/ModuleSup.h"
+#include "ui/CommandTree.h"
+#include "ui/Form.h"
+#include "ui/Unit1.h"
 
 #include <QFile>
 #include <QTreeWidget>

@@ -1,14 +1,14 @@
 // The XP look on the real X server: the screen captured with xwd while the
 // main menu is open from the keyboard, the recorder window and the keys of
 // the on-screen keyboard.
-#include "core/Form.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "editors/Unit4.h"
-#include "look/Colors.h"
 #include "look/XPMenu.h"
+#include "platform/Colors.h"
 #include "platform/VirtualKeys.h"
 #include "tests/desktop/DesktopWindow.h"
+#include "ui/Form.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QFile>

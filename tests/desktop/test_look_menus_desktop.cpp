@@ -3,16 +3,16 @@
 // pictures of the menus and tool bars, the whole captions of the on-screen
 // keyboard and the program's icon. Every measure is taken on the screen.
 #include "apps/orvanel/ProgramIcon.h"
-#include "core/Form.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "editors/Unit4.h"
-#include "look/Colors.h"
 #include "look/XPMenu.h"
+#include "platform/Colors.h"
 #include "platform/ProgramFolder.h"
 #include "tests/desktop/DesktopWindow.h"
 #include "tools/ModuleSup.h"
 #include "tools/Unit23.h"
+#include "ui/Form.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 // comes back where it was, within the session and after the positions were
 // written and read, and the program opens its main window with the title bar
 // on the screen, at the same place from one start to the next.
-#include "core/Unit1.h"
 #include "tests/desktop/DesktopWindow.h"
 #include "tests/desktop/UnattendedRun.h"
 #include "tools/Unit19.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QRegularExpression>

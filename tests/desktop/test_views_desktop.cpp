@@ -1,12 +1,12 @@
 // The main menu and the status bar driven with the real mouse and keyboard.
-#include "core/Form.h"
-#include "core/InputBox.h"
-#include "core/Unit1.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "tests/desktop/DesktopWindow.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Form.h"
+#include "ui/InputBox.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QLineEdit>

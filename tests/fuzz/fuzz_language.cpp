@@ -1,12 +1,12 @@
 // Language files (".lng"): the description list and its blocks, and every
 // section applied by component name to a small window holding each kind of
 // component a language file reaches (never shown).
-#include "core/Description.h"
 #include "core/MessageTexts.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tools/ModuleSup.h"
+#include "ui/Description.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     opt.position = insert ? 1 : -1;
     opt.mainList = how & 1;
     opt.decodeAlias = how & 2;
-    const int rows = macrofile::readRecords(nullptr, stored, password, opt);
+    const int rows = macrofile::readRecords(stored, password, opt);
     if (doc.count() != rows + (insert ? 2 : 0)) std::abort();  // every row read is in the document
     doc.Variables(true, true);
     doc.ProceduresBalanced(doc.count() - 1, false);

@@ -6,9 +6,9 @@
 #include "core/Helpers.h"
 #include "core/Params.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "platform/Cp1252.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "ui/Unit1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -6,12 +6,15 @@
 #include "core/KeyBoard.h"
 #include "core/MessageTexts.h"
 #include "core/ProcessPriority.h"
+#include "core/RunControl.h"
+#include "core/RunReport.h"
+#include "core/Services.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
-#include "tools/ModuleSup.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
+#include "tools/ModuleSup.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,3 +92,5 @@ void DialogsTest::edit(int row) {
     TForm1::Select_unique(form->ListView1, row);
     form->ListView1DblClick();
 }
+
+QTextDocument& MainWindowTest::reportDocument() { return Services().Run().Report().Document(); }

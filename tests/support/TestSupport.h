@@ -27,6 +27,7 @@ public:
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path, const QByteArray& absent = {});
 
+class QTextDocument;
 class TForm1;
 
 // A fresh main window with the dialogs, a private program folder and the
@@ -38,6 +39,8 @@ protected:
     // Replaces the macro with rows given as {keyword, params}.
     void setRows(const QVector<QPair<QString, QString>>& rows);
     QStringList rowTexts() const;  // "keyword|params" per row
+    // The run's report with every line in it, whether its view shows or not.
+    static QTextDocument& reportDocument();
 
     QTemporaryDir home;
     MessageRecorder messages;

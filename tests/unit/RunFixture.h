@@ -3,8 +3,8 @@
 // check before the run.
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
 
 class RunFixture : public MainWindowTest {
 protected:

@@ -4,10 +4,10 @@
 // the macros touch and a private trash.
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // "Calcul" and "Calcul évolué": integer operations and the expression evaluator.
-#include "core/Unit1.h"
-#include "tests/unit/HandlerSwap.h"
+#include "core/RunState.h"
 #include "core/Variables.h"
 #include "editors/Unit24.h"
 #include "engine/Handlers.h"
-#include "core/RunState.h"
+#include "tests/unit/HandlerSwap.h"
+#include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
 

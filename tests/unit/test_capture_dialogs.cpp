@@ -3,7 +3,6 @@
 // "Trouve image" with its markers and bitmap file.
 #include "core/KeyBoard.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "editors/Unit22.h"
 #include "editors/Unit4.h"
 #include "editors/Unit5.h"
@@ -13,6 +12,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,13 +1,13 @@
 // The check pass, its check list, the ignored warnings and the error window.
-#include "platform/fake/FakePlatform.h"
 #include "core/KeyBoard.h"
-#include "core/Settings.h"
-#include "core/Erreurcompil.h"
-#include "core/FileDialog.h"
 #include "core/MacroFile.h"
-#include "core/Unit29.h"
+#include "core/Settings.h"
 #include "platform/Cp1252.h"
+#include "platform/fake/FakePlatform.h"
 #include "tests/unit/test_checker_support.h"
+#include "ui/Erreurcompil.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit29.h"
 
 #include <QAbstractButton>
 #include <QApplication>

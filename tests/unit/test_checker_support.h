@@ -3,10 +3,10 @@
 // variables, and helpers that read the check list as "caption|kind|message".
 #include "core/Debug.h"
 #include "core/IgnoreMsg.h"
-#include "core/Unit1.h"
 #include "core/Settings.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
 
 #include <QTreeWidget>
 

@@ -2,9 +2,10 @@
 
 #include "apps/orvanel/Program.h"
 #include "core/CplBrd.h"
-#include "core/Form.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/FieldClipboard.h"
+#include "ui/Form.h"
 
 #include <QFile>
 #include <QLineEdit>

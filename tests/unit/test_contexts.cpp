@@ -1,14 +1,14 @@
 // Execution contexts: files written byte by byte here, as another program
 // would, resumed by a run; and the program's own files compared with them.
-#include "core/FileDialog.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "engine/ContextOfExecute.h"
-#include "engine/Runner.h"
 #include "engine/Handlers.h"
 #include "engine/ListFile.h"
+#include "engine/Runner.h"
 #include "platform/Cp1252.h"
 #include "tests/unit/RunTest.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
 
 #include <QDateTime>
 #include <QMenu>

@@ -1,11 +1,12 @@
 // The map-file reader, the crash report and the internal-error window.
-#include "tests/support/TestServices.h"
 #include "core/CrashReport.h"
 #include "core/MapFile.h"
-#include "core/Unit1.h"
-#include "core/Unit34.h"
-#include "core/Variables.h"
 #include "core/RunState.h"
+#include "core/Variables.h"
+#include "tests/support/TestServices.h"
+#include "ui/CrashWindow.h"
+#include "ui/Unit1.h"
+#include "ui/Unit34.h"
 
 #include "tests/support/TestSupport.h"
 

@@ -1,10 +1,10 @@
 // The command dialog protocol through the "Type" and "Pause" dialogs.
-#include "core/History.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "editors/Unit2.h"
 #include "editors/Unit7.h"
 #include "tests/support/TestSupport.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,7 @@
 // The dialogs driven by a table of choices: "Fonction", "Click",
 // "Manipulation", the tool box and "Champs": what a choice sets up, the rows
 // they write, what they refuse, and their pictures.
-#include "core/FileDialog.h"
-#include "core/HelpContext.h"
 #include "core/Params.h"
-#include "core/Unit1.h"
 #include "editors/Palette.h"
 #include "editors/Unit13.h"
 #include "editors/Unit18.h"
@@ -15,6 +12,9 @@
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/FileDialog.h"
+#include "ui/HelpContext.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QFile>

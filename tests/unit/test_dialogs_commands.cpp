@@ -2,24 +2,24 @@
 // the Variable dialog's rename, head placement, name filter, system names and
 // menu, the live check of "Calcul évolué", the procedure roles, comment
 // blocks, and the presets the palette and the command tree give.
-#include "core/FileDialog.h"
-#include "core/History.h"
-#include "core/HelpContext.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "editors/Palette.h"
 #include "editors/Unit11.h"
 #include "editors/Unit14.h"
 #include "editors/Unit15.h"
+#include "editors/Unit20.h"
 #include "editors/Unit24.h"
 #include "editors/Unit26.h"
 #include "editors/Unit3.h"
 #include "editors/Unit36.h"
 #include "editors/Unit8.h"
 #include "editors/Unit9.h"
-#include "editors/Unit20.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/FileDialog.h"
+#include "ui/HelpContext.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

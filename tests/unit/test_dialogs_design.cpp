@@ -2,9 +2,9 @@
 // a row and joined back, lists from their sources, checks in their two modes.
 #include "core/Params.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,17 +1,17 @@
 // F1 help by context and the shared background of the dialogs.
-#include "tests/support/TestServices.h"
 #include "core/Settings.h"
-#include "core/Form.h"
-#include "core/HelpContext.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 #include "editors/Palette.h"
 #include "editors/Unit2.h"
 #include "editors/Unit7.h"
 #include "look/UBackGround.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
 #include "tools/Unit19.h"
+#include "ui/Form.h"
+#include "ui/HelpContext.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QGroupBox>

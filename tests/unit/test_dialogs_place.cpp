@@ -1,13 +1,13 @@
 // Where and how big the dialogs open: their designed size, near the main
 // window unless a saved position says otherwise, always on the screen.
 #include "core/MacroFile.h"
-#include "core/Unit1.h"
-#include "core/Unit32.h"
 #include "editors/Unit2.h"
 #include "editors/Unit7.h"
 #include "platform/IniFile.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
+#include "ui/Unit32.h"
 
 #include <QLineEdit>
 #include <QGuiApplication>

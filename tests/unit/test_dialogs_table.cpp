@@ -2,9 +2,9 @@
 // or on a row, what is typed or clicked, and either the rows after "Valider"
 // or the messages it shows, in order (the dialog then stays open, the macro
 // unchanged).
-#include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "core/MacroFile.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QLabel>

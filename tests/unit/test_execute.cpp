@@ -55,7 +55,7 @@ protected:
         for (const auto& [k, p] : rows) bytes += TMacroFileRecord{k, p}.toBytes();
         return file(name, bytes);
     }
-    QString report() const { return form->RichEdit1->toPlainText(); }
+    QString report() const { return reportDocument().toPlainText(); }
 };
 
 TEST_F(Execute, TargetsGoToTheirLauncher) {

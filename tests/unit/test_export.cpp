@@ -1,9 +1,7 @@
 // Export of a macro to a stand-alone program, offscreen: the wizard answered
 // through the dialog seam, the result read back by the independent script.
-#include "core/FileDialog.h"
 #include "core/MacroFileRecord.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "engine/GestionCommande.h"
 #include "platform/IniFile.h"
 #include "tests/support/ContainerTool.h"
@@ -11,6 +9,8 @@
 #include "tests/support/TestSupport.h"
 #include "tools/Export.h"
 #include "tools/Unit33.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QDir>

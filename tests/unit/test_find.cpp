@@ -1,9 +1,9 @@
 #include "core/Startup.h"
-#include "tests/support/TestServices.h"
 #include "test_history_fixture.h"
+#include "tests/support/TestServices.h"
 
-#include "core/Find.h"
-#include "core/HelpContext.h"
+#include "ui/Find.h"
+#include "ui/HelpContext.h"
 
 #include <QFile>
 #include <QAction>

@@ -92,7 +92,7 @@ TEST_F(Fonction, BadPositionsAreReportedAndWriteNothing) {
          }) {
         EXPECT_EQ(fonction(params), "?") << params.toStdString();
         EXPECT_EQ(error(), message);
-        EXPECT_TRUE(form->RichEdit1->toPlainText().contains(message));
+        EXPECT_TRUE(reportDocument().toPlainText().contains(message));
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(FullDisk, SavesKeepTheOldFilesAndSayWhy) {
     setRows(typeRows(20));
     saveAs(macro);
     Form19->Button1Click();  // "Valider": every setting in the file
-    CplBrd::CopyRows(form->ListView1, {0});
+    CplBrd::CopyRows(*form->Macro, {0});
     const QByteArray oldMacro = readFile(macro), oldConfig = readFile(config),
                      oldClipboard = readFile(CplBrd::ClipboardFileName());
     ASSERT_EQ(oldMacro.size(), 20 * 277);
@@ -120,7 +120,7 @@ TEST_F(FullDisk, SavesKeepTheOldFilesAndSayWhy) {
     Form19->Button1Click();
     const QStringList afterValider = messageTexts();
     messages.shown.clear();
-    CplBrd::CopyRows(form->ListView1, {1});
+    CplBrd::CopyRows(*form->Macro, {1});
     const QStringList afterCopy = messageTexts();
     freeDisk();
 

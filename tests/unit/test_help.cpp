@@ -5,21 +5,21 @@
 #include "tests/support/TestSupport.h"
 
 #include "core/CommandNames.h"
-#include "core/CommandTree.h"
-#include "core/Description.h"
-#include "core/Form.h"
-#include "core/HelpContext.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 #include "editors/CommandTree.h"
-#include "editors/Unit8.h"
 #include "editors/PluginPalette.h"
+#include "editors/Unit8.h"
 #include "engine/GestionCommande.h"
 #include "platform/ProgramFolder.h"
 #include "tools/ModuleSup.h"
+#include "ui/CommandTree.h"
+#include "ui/Description.h"
+#include "ui/Form.h"
+#include "ui/HelpContext.h"
+#include "ui/Unit1.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 // A shown main window with the list focused and a fresh history, for the
 // editing tests (history, clipboard, inclusions, find and replace).
-#include "core/History.h"
-#include "core/Unit1.h"
 #include "tests/support/TestSupport.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 

@@ -3,7 +3,6 @@
 #include "core/MessageTexts.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "engine/HotKeyManager.h"
 #include "platform/ProgramMessages.h"
@@ -13,6 +12,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/unit/RunFixture.h"
 #include "tools/Unit19.h"
+#include "ui/Unit1.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The drawn icons (core/icons): every command index and every action has its own picture, sharp at
 // the list, menu, palette and tool-bar sizes.
-#include "core/ActionIcons.h"
 #include "core/CommandIcons.h"
-#include "core/MacroList.h"
-#include "core/WatchList.h"
+#include "ui/ActionIcons.h"
+#include "ui/MacroList.h"
+#include "ui/WatchList.h"
 
 #include "tests/support/TestSupport.h"
 

@@ -1,13 +1,13 @@
 // "Trouve image": the search of a picture in a capture, and the command on the fake screen.
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "engine/Handlers.h"
 #include "engine/ImageSearch.h"
 #include "engine/Runner.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/unit/HandlerSwap.h"
@@ -185,7 +185,7 @@ protected:
     static QString row(const QString& zone, const QString& n, const QString& file = fileName) {
         return file + u';' + zone + QStringLiteral(";0;0;0;0;X;Y;") + n;
     }
-    QString report() const { return form->RichEdit1->toPlainText(); }
+    QString report() const { return reportDocument().toPlainText(); }
     QImage picture;
 };
 
@@ -233,7 +233,7 @@ TEST_F(FindGraphic, BadParametersAreRunTimeErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params.toStdString());
         Variables().Clear();
-        form->RichEdit1->clear();
+        reportDocument().clear();
         run({{"Trouve image", c.params}, {"Variable", "Après;1;Numerique;"}});
         EXPECT_TRUE(report().contains(c.message)) << report().toStdString();
         EXPECT_EQ(found(), "x,y");  // unchanged
@@ -241,7 +241,7 @@ TEST_F(FindGraphic, BadParametersAreRunTimeErrors) {
         form->ReadVariable("VAR", "Après", "?", after);
         EXPECT_EQ(after, "1");
     }
-    form->RichEdit1->clear();
+    reportDocument().clear();
     run({{"Trouve image", row("0;0;1024;768", "1", notPicture.fileName())}});
     EXPECT_TRUE(report().contains("n'est pas une image lisible")) << report().toStdString();
 }
@@ -274,7 +274,7 @@ TEST_F(FindGraphic, ADamagedReferenceIsAnError) {
         const QString damaged = home.filePath(QString("abîmé-%1.img").arg(what));
         WriteBytes(damaged, bytes);
         Variables().Clear();
-        form->RichEdit1->clear();
+        reportDocument().clear();
         run({{"Trouve image", row("0;0;1024;768", "1", damaged)}});
         EXPECT_TRUE(report().contains("Trouve image : le fichier « " + damaged + " » n'est pas une image lisible"))
             << report().toStdString();

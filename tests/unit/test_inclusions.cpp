@@ -1,8 +1,8 @@
 #include "test_history_fixture.h"
 
-#include "core/FileDialog.h"
 #include "core/Inclusions.h"
 #include "core/MacroFileRecord.h"
+#include "ui/FileDialog.h"
 
 #include <QDir>
 #include <QFile>

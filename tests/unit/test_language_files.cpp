@@ -2,21 +2,21 @@
 // loaded one after the other, each sets every caption, text, hint, list item
 // and column of every window, and the French file gives the built-in texts
 // back exactly.
-#include "core/BalloonTip.h"
-#include "core/CommandTree.h"
-#include "core/Description.h"
 #include "core/Dialogs.h"
-#include "core/InputBox.h"
-#include "core/Windows.h"
 #include "core/KeyBoard.h"
 #include "core/MessageTexts.h"
-#include "core/Unit1.h"
 #include "editors/Unit4.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
 #include "tools/ModuleSup.h"
+#include "ui/BalloonTip.h"
+#include "ui/CommandTree.h"
+#include "ui/Description.h"
+#include "ui/InputBox.h"
+#include "ui/Unit1.h"
+#include "ui/Windows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -4,15 +4,10 @@
 #include "tests/support/TestSupport.h"
 
 #include "core/BuildInfo.h"
-#include "core/CommandTree.h"
 #include "core/CplBrd.h"
-#include "core/Description.h"
-#include "core/FileDialog.h"
-#include "core/Form.h"
 #include "core/MessageTexts.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "editors/CommandTree.h"
 #include "editors/Unit11.h"
 #include "editors/Unit26.h"
@@ -22,6 +17,11 @@
 #include "tools/OtherLang.h"
 #include "tools/Unit19.h"
 #include "tools/Unit37.h"
+#include "ui/CommandTree.h"
+#include "ui/Description.h"
+#include "ui/FileDialog.h"
+#include "ui/Form.h"
+#include "ui/Unit1.h"
 
 #include <QAbstractProxyModel>
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "core/ProcessPriority.h"
-#include "core/Unit29.h"
 #include "tests/unit/test_macrofile_support.h"
+#include "ui/Unit29.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,17 +1,17 @@
 #pragma once
 // Shared by the macro file, password and variable tests: a main window whose
 // file dialogs, password question, priority and input box are answered here.
-#include "platform/fake/FakePlatform.h"
-#include "tests/support/TestServices.h"
-#include "core/FileDialog.h"
 #include "core/IgnoreMsg.h"
 #include "core/MacroFile.h"
-#include "core/Unit1.h"
-#include "core/Unit32.h"
 #include "core/Variables.h"
-#include "core/WatchList.h"
+#include "platform/fake/FakePlatform.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
 #include "tools/Unit23.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
+#include "ui/Unit32.h"
+#include "ui/WatchList.h"
 
 #include <QFile>
 #include <QLineEdit>

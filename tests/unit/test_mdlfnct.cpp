@@ -1,6 +1,6 @@
 // The helper library: splitters, validators and variable lookups.
-#include "core/Unit1.h"
 #include "engine/mdlfnct.h"
+#include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
 

@@ -1,10 +1,10 @@
 // The helper library's keyboard, mouse, window, file and key-name services,
 // on the fake desktop.
-#include "core/Unit1.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -164,7 +164,7 @@ TEST_F(MdlfnctDesktop, DiskInfo) {
     EXPECT_TRUE(DiskInfo("/", 2).contains('.'));
     EXPECT_EQ(DiskInfo("/", 7), "");
     EXPECT_EQ(DiskInfo("", 0), "");
-    EXPECT_TRUE(form->RichEdit1->toPlainText().contains("Lettre de lecteur invalide."));
+    EXPECT_TRUE(reportDocument().toPlainText().contains("Lettre de lecteur invalide."));
 }
 
 TEST_F(MdlfnctDesktop, PowerStateGoesThroughTheDesktop) {

@@ -2,7 +2,6 @@
 // command with its wait, animation and choices, on the fake desktop.
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "editors/Unit17.h"
 #include "engine/ObjectSearch.h"
@@ -12,6 +11,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

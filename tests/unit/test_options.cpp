@@ -1,19 +1,19 @@
 // The options dialog's tabs: the separator check, the time field, colours
 // written at once, the language and plug-in list in "config.ini", the launch
 // triggers of the open macro, the speed tests beside a run, the update check.
+#include "core/MessageTexts.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/FileDialog.h"
-#include "core/MessageTexts.h"
-#include "core/Unit1.h"
 #include "engine/HotKeyManager.h"
-#include "platform/fake/FakePlatform.h"
 #include "platform/LaunchFile.h"
+#include "platform/fake/FakePlatform.h"
 #include "tests/support/TestServices.h"
 #include "tests/unit/test_startup_support.h"
 #include "tools/ModuleSup.h"
 #include "tools/Unit19.h"
 #include "tools/UpdateCheck.h"
+#include "ui/FileDialog.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,14 +1,14 @@
 // The command palette and the edit entry.
-#include "tests/support/TestServices.h"
 #include "core/CommandIcons.h"
 #include "core/CommandNames.h"
-#include "core/FileDialog.h"
-#include "core/History.h"
-#include "core/Unit1.h"
 #include "editors/CommandDialog.h"
 #include "editors/Unit2.h"
 #include "editors/Unit7.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/FileDialog.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QFile>
 #include <QTabWidget>

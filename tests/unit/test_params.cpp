@@ -1,6 +1,6 @@
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "engine/mdlfnct.h"
+#include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
 

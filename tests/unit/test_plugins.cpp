@@ -3,10 +3,8 @@
 // "Exemple". Messages sent here go to the main window's handler as the
 // host passes a plug-in's on.
 #include "core/CommandIcons.h"
-#include "core/History.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "editors/PluginPalette.h"
 #include "engine/GestionCommande.h"
@@ -17,6 +15,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/unit/RunFixture.h"
 #include "tools/Unit19.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,9 +77,9 @@ protected:
         const QStringList l = log(i);
         return l.isEmpty() ? QString() : l.last();
     }
-    QString reportText() const { return form->RichEdit1->toPlainText(); }
+    QString reportText() const { return reportDocument().toPlainText(); }
     QColor reportColour(const QString& line) const {
-        for (QTextBlock b = form->RichEdit1->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock b = reportDocument().begin(); b.isValid(); b = b.next())
             if (b.text() == line) return b.begin().fragment().charFormat().foreground().color();
         return QColor();
     }

@@ -1,9 +1,9 @@
 // The program's own icon: sharp at every size from 16 to 256 pixels, shown by
 // the windows and the About box, and installed with the desktop entry.
 #include "apps/orvanel/ProgramIcon.h"
-#include "core/Unit1.h"
 #include "tests/support/TestSupport.h"
 #include "tools/Unit23.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 // The sequence recorder: desktop events into "temp.sqc" rows, the optimiser,
 // the copy into the macro, and the event procedures of a run.
-#include "core/FileDialog.h"
-#include "core/History.h"
 #include "core/MacroFileRecord.h"
-#include "engine/Recorder.h"
 #include "editors/Unit28.h"
+#include "engine/Recorder.h"
 #include "engine/mdlfnct.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/TestServices.h"
 #include "tests/unit/RunTest.h"
+#include "ui/FileDialog.h"
+#include "ui/History.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

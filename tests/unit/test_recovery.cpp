@@ -2,17 +2,17 @@
 // copy of a changed macro and its offer at the next start, the report of a
 // fatal signal read back by the crash mode, and the program itself killed
 // by one.
-#include "core/CrashViewer.h"
-#include "core/FileDialog.h"
 #include "core/FatalSignal.h"
 #include "core/MacroFile.h"
 #include "core/MacroFileRecord.h"
 #include "core/MapFile.h"
-#include "core/Recovery.h"
-#include "core/Unit1.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/CrashViewer.h"
+#include "ui/FileDialog.h"
+#include "ui/Recovery.h"
+#include "ui/Unit1.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -265,20 +265,25 @@ TEST(FatalSignal, TheEditorKilledLeavesItsReportAndShowsIt) {
 // run and the variables it uses, with their values.
 TEST(FatalSignal, AReportDuringARunNamesTheRow) {
     QTemporaryDir folder;
+    const QString started = Program::file(folder, "started.txt");  // written by the row before the pause
     QByteArray macro;
-    for (const auto& [k, p] : QVector<QPair<QString, QString>>{
-             {"Variable", "N;20;Numerique;"}, {"Pause", "N;Sec;"}, {"Quitter", ""}})
+    for (const auto& [k, p] : QVector<QPair<QString, QString>>{{"Variable", "N;20;Numerique;"},
+                                                              {"Ecrire", started + ";oui;1;"},
+                                                              {"Pause", "N;Sec;"},
+                                                              {"Quitter", ""}})
         macro += TMacroFileRecord{k, p}.toBytes();
     WriteBytes(Program::file(folder, "m.mcr"), macro);
     Program run({Program::file(folder, "m.mcr")});
     ASSERT_TRUE(run.process.waitForStarted());
-    ASSERT_FALSE(run.process.waitForFinished(3000)) << "the run pauses";
+    // However slow the start (a sanitizer's build, a loaded machine), the run is in its pause.
+    while (!QFile::exists(started)) ASSERT_FALSE(run.process.waitForFinished(50)) << "the run pauses";
+    ASSERT_FALSE(run.process.waitForFinished(300)) << "the run pauses";  // past the row that wrote it
     ::kill(pid_t(run.process.processId()), SIGSEGV);
     ASSERT_TRUE(run.process.waitForFinished(5000));
     const qint64 viewer = viewerOf(run.log());
     if (viewer) ::kill(pid_t(viewer), SIGTERM);
     const QStringList lines = CrashReportLines(ReadBytes(run.log()));
-    const qsizetype at = lines.indexOf("Run :True (2)");
+    const qsizetype at = lines.indexOf("Run :True (3)");
     ASSERT_GE(at, 0) << lines.join('\n').toStdString();
     EXPECT_EQ(lines.mid(at + 2, 5), QStringList({"Commande:Pause", "Params:N;Sec;", "", "***** VarUse *****",
                                                  "N:'20'[Numerique]"}))

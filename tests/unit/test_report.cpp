@@ -1,15 +1,15 @@
 // Run-time errors, the execution report and its files, the progress window.
-#include "core/Settings.h"
 #include "core/MacroFile.h"
-#include "core/Unit1.h"
-#include "core/Variables.h"
-#include "engine/Handlers.h"
 #include "core/Rtf.h"
 #include "core/RunReport.h"
 #include "core/RunState.h"
-#include "core/Unit29.h"
+#include "core/Settings.h"
+#include "core/Variables.h"
+#include "engine/Handlers.h"
 #include "engine/mdlfnct.h"
 #include "tools/Unit19.h"
+#include "ui/Unit1.h"
+#include "ui/Unit29.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/unit/HandlerSwap.h"
@@ -62,7 +62,7 @@ protected:
         form->ReadVariable("VAR", name, "?", v);
         return v;
     }
-    QStringList reportLines() const { return form->RichEdit1->toPlainText().split(u'\n'); }
+    QStringList reportLines() const { return reportDocument().toPlainText().split(u'\n'); }
     void run() { form->Execute(form, false, 0); }
     // Lines past the 80000 characters of a report number.
     void fillReport() {
@@ -110,7 +110,7 @@ TEST_F(Report, ErrorReactions) {
         EXPECT_EQ(var("A"), c.stopped ? "?" : "1");
         EXPECT_EQ(RunState().RunEndedInError, c.stopped);
         EXPECT_EQ(var("[ERROR]"), "boom");
-        EXPECT_TRUE(form->RichEdit1->toPlainText().contains("boom"));
+        EXPECT_TRUE(reportDocument().toPlainText().contains("boom"));
         EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(carriedOn, c.calls - 1);  // a failed handler has ended; a retry runs it again
@@ -119,7 +119,7 @@ TEST_F(Report, ErrorReactions) {
 
 TEST_F(Report, ErrorLineIsRed) {
     form->RaiseExecError("rouge", 4);
-    const QTextBlock last = form->RichEdit1->document()->lastBlock();
+    const QTextBlock last = reportDocument().lastBlock();
     EXPECT_EQ(last.text(), "rouge");
     EXPECT_EQ(last.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
 }
@@ -238,7 +238,7 @@ TEST_F(Report, LongValuesAreCutInTheReportLines) {
     QTextDocument doc;
     QTextCursor c(&doc);
     rtf::insert(c, file.readAll());
-    EXPECT_EQ(doc.toPlainText(), form->RichEdit1->toPlainText());
+    EXPECT_EQ(doc.toPlainText(), reportDocument().toPlainText());
 }
 
 // A link planted at a report file's name gives way to the report: the file
@@ -272,9 +272,9 @@ TEST_F(Report, ALinkAtAReportNameIsReplacedNotWrittenThrough) {
 TEST_F(Report, ProcedureDefinitionsAreNotReported) {
     form->AddToRapport("Procedure", "maProc");
     form->AddToRapport("Procedure", "END");
-    EXPECT_TRUE(form->RichEdit1->toPlainText().isEmpty());
+    EXPECT_TRUE(reportDocument().toPlainText().isEmpty());
     form->AddToRapport("Procedure", "CALL maProc");
-    EXPECT_EQ(form->RichEdit1->toPlainText(), "Procedure CALL maProc ");
+    EXPECT_EQ(reportDocument().toPlainText(), "Procedure CALL maProc ");
 }
 
 TEST_F(Report, RollOverPast80000Characters) {
@@ -327,7 +327,7 @@ TEST_F(Report, FilesAtTheEndOfARun) {
         QTextDocument doc;
         QTextCursor c(&doc);
         rtf::insert(c, rtf);
-        EXPECT_EQ(doc.toPlainText(), form->RichEdit1->toPlainText());
+        EXPECT_EQ(doc.toPlainText(), reportDocument().toPlainText());
     }
 }
 
@@ -352,14 +352,14 @@ TEST_F(Report, SeveralNumbersLeaveTheirListInTheBaseFile) {
     for (const QString n : {"000001", "000002", "000003"}) EXPECT_TRUE(QFile::exists(home.filePath("rapport" + n + ".doc")));
     form->ComboBox1->setCurrentIndex(1);
     form->ComboBox1Change();
-    EXPECT_TRUE(form->RichEdit1->toPlainText().startsWith("Fichier " + home.filePath("rapport000002.doc")));
+    EXPECT_TRUE(reportDocument().toPlainText().startsWith("Fichier " + home.filePath("rapport000002.doc")));
 }
 
 TEST_F(Report, MissingReportFile) {
     form->ComboBox1->addItem("000007");
     form->ComboBox1->setCurrentIndex(form->ComboBox1->count() - 1);
     form->ComboBox1Change();
-    EXPECT_EQ(form->RichEdit1->toPlainText(), "Report file is not found !");
+    EXPECT_EQ(reportDocument().toPlainText(), "Report file is not found !");
 }
 
 TEST_F(Report, ReportCheckBoxFollowsTheOption) {
@@ -379,7 +379,7 @@ TEST_F(Report, StrToNumber) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_DOUBLE_EQ(form->StrToNumber(text), value);
     }
-    EXPECT_TRUE(form->RichEdit1->toPlainText().contains("abc n'est pas une valeur numérique valide."));
+    EXPECT_TRUE(reportDocument().toPlainText().contains("abc n'est pas une valeur numérique valide."));
 }
 
 TEST(Rtf, MakeRtfLineEscapesAndStaysValid) {

@@ -1,8 +1,8 @@
 // The "ScriptEval" dialog: its live value, and the row it writes.
-#include "core/Unit1.h"
 #include "editors/Unit25.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
+#include "ui/Unit1.h"
 
 #include <QLabel>
 #include <QLineEdit>

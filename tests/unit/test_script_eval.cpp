@@ -1,9 +1,7 @@
 // "ScriptEval" rows at run time: values in variables, conditions, errors.
-#include "core/MacroList.h"
 #include "core/RunState.h"
 #include "core/ScriptText.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/Variables.h"
 #include "engine/Handlers.h"
 #include "engine/Runner.h"
@@ -11,6 +9,8 @@
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "platform/fake/FakePlatform.h"
+#include "ui/MacroList.h"
+#include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
 #include "tests/unit/HandlerSwap.h"
@@ -46,7 +46,7 @@ protected:
         form->ReadVariable("VAR", name, "?", v);
         return v;
     }
-    QString report() const { return form->RichEdit1->toPlainText(); }
+    QString report() const { return reportDocument().toPlainText(); }
 };
 
 const QPair<QString, QString> kOnlyReport{"Variable", "[ERROR.ADAPTATOR];4;Numerique;"};
@@ -184,7 +184,7 @@ TEST_F(ScriptRun, FailuresAreRunTimeErrorsAndWriteNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params.toStdString());
         Variables().Clear();
-        form->RichEdit1->clear();
+        reportDocument().clear();
         run({kOnlyReport, {"Variable", "R;avant;Alpha;"}, {"ScriptEval", c.params}, {"Variable", "Après;1;Numerique;"}});
         EXPECT_TRUE(report().contains(c.message)) << report().toStdString();
         EXPECT_EQ(var("R"), "avant");

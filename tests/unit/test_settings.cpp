@@ -1,12 +1,12 @@
 // The settings store: the loader, the writer behind "Valider" and the macro's own settings file.
 #include "core/BuildInfo.h"
-#include "core/Settings.h"
-#include "core/Unit1.h"
 #include "core/RunState.h"
+#include "core/Settings.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "tests/unit/test_startup_support.h"
 #include "tools/Unit19.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,14 +1,14 @@
 // The window spy wizard and the window list, on the fake desktop.
-#include "core/History.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "core/Unit1.h"
 #include "editors/Unit16.h"
 #include "editors/Unit17.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestSupport.h"
+#include "ui/History.h"
+#include "ui/Unit1.h"
 
 #include <QCheckBox>
 #include <QComboBox>

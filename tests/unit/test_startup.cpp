@@ -1,19 +1,20 @@
 // Start-up and the main window's life: the command line, the settings file in
 // use, recent files, window positions, a new macro, help and the tray texts.
-#include "tests/support/TestServices.h"
 #include "apps/orvanel/Program.h"
-#include "core/FileDialog.h"
-#include "core/History.h"
 #include "core/MacroFileRecord.h"
-#include "core/Startup.h"
-#include "core/Unit1.h"
-#include "core/Windows.h"
 #include "core/RunState.h"
+#include "core/Startup.h"
 #include "look/XPMenu.h"
 #include "platform/IniFile.h"
+#include "tests/support/TestServices.h"
 #include "tests/unit/test_startup_support.h"
 #include "tools/Unit19.h"
 #include "tools/Unit23.h"
+#include "ui/FileDialog.h"
+#include "ui/History.h"
+#include "ui/StartupWindow.h"
+#include "ui/Unit1.h"
+#include "ui/Windows.h"
 
 #include <QAction>
 #include <QApplication>

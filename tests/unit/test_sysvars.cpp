@@ -1,11 +1,8 @@
 // System variables, their list window, key names and the machine status they read.
-#include "editors/Unit28.h"
 #include "core/Settings.h"
-#include "core/Form.h"
-#include "core/Unit1.h"
-#include "core/Unit29.h"
 #include "core/Variables.h"
 #include "editors/Unit20.h"
+#include "editors/Unit28.h"
 #include "editors/Unit4.h"
 #include "editors/Unit8.h"
 #include "engine/SysVars.h"
@@ -14,6 +11,9 @@
 #include "platform/VirtualKeys.h"
 #include "platform/fake/FakePlatform.h"
 #include "tools/Unit19.h"
+#include "ui/Form.h"
+#include "ui/Unit1.h"
+#include "ui/Unit29.h"
 
 #include "tests/support/TestSupport.h"
 

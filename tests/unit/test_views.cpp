@@ -2,13 +2,13 @@
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
 
-#include "core/BalloonTip.h"
-#include "core/Description.h"
-#include "core/InputBox.h"
 #include "core/Startup.h"
-#include "core/Unit1.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
+#include "ui/BalloonTip.h"
+#include "ui/Description.h"
+#include "ui/InputBox.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>

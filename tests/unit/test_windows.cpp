@@ -3,8 +3,6 @@
 // windows; the end deletes them the last made first.
 #include "apps/orvanel/Program.h"
 #include "core/CommandNames.h"
-#include "core/Unit1.h"
-#include "core/WindowTable.h"
 #include "editors/Unit5.h"
 #include "editors/Unit7.h"
 #include "platform/IniFile.h"
@@ -12,6 +10,8 @@
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestSupport.h"
 #include "tools/Unit23.h"
+#include "ui/Unit1.h"
+#include "ui/WindowTable.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,0 +1,111 @@
+#include "ui/CrashWindow.h"
+
+#include "core/CrashReport.h"
+#include "core/FatalSignal.h"
+#include "core/MacroDocument.h"
+#include "core/MacroFile.h"
+#include "core/MapFile.h"
+#include "core/RunControl.h"
+#include "core/RunState.h"
+#include "core/Services.h"
+#include "ui/OrvanelApplication.h"
+#include "ui/Unit1.h"
+#include "ui/Unit34.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <cstdio>
+
+namespace {
+
+// Frees the map data with the main window.
+class MapHolder : public QObject {
+public:
+    using QObject::QObject;
+    ~MapHolder() override { uDebugEx::FreeMapFile(); }
+};
+
+// The run line, the edit line, the current command and the variables it uses.
+QStringList runLines(TForm1* form) {
+    TMacroDocument* list = nullptr;
+    int row = 0;
+    form->GetExecPosition(list, row);
+    const TRunState& state = RunState();
+    const QString position = list != form->Macro ? QStringLiteral("%1.%2").arg(state.CurrentOrderIndex + 1).arg(row + 1)
+                                                 : QString::number(row + 1);
+    QStringList lines;
+    lines << QStringLiteral("Run :") + TForm1::BoolToText(state.MacroRunning) +
+                 (state.MacroRunning ? QStringLiteral(" (") + position + u')' : QString());
+    const int selected = form->ListView1->selectedIndex();
+    lines << QStringLiteral("Edited :") + TForm1::BoolToText(RowEditing().modifying) +
+                 (RowEditing().modifying && selected >= 0 ? QStringLiteral(" (%1)").arg(selected + 1) : QString());
+    const bool exists = list && list->hasRow(row);
+    lines << QStringLiteral("Commande:") + (exists ? list->keyword(row) : QString());
+    lines << QStringLiteral("Params:") + (exists ? list->params(row) : QString());
+    QVector<ParamValue> used;
+    Services().Run().ExpandParamValues(list, row, used);
+    lines << QString() << QStringLiteral("***** VarUse *****");
+    for (const ParamValue& v : used) lines << v.name + QStringLiteral(":'") + v.value + QStringLiteral("'[") + v.kind + u']';
+    return lines;
+}
+
+void writeStderr(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+void InstallCrashHandler(TForm1* form) {
+    uDebugEx::LoadMapFile();
+    new MapHolder(form);
+    InstallTerminateHandler();
+    // The open macro, as a fatal signal's report names it.
+    SetCrashMacroPath(ShownMacroPath(*form->Macro));
+    QObject::connect(form->Macro, &TMacroDocument::pathChanged, form, [form] { SetCrashMacroPath(ShownMacroPath(*form->Macro)); });
+}
+
+bool OrvanelApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        BuildErrorReport(CurrentExceptionClass(), QString::fromLocal8Bit(e.what()), LastThrowAddress());
+    } catch (...) {
+        BuildErrorReport(CurrentExceptionClass(), QString(), LastThrowAddress());
+    }
+    return false;
+}
+
+void BuildErrorReport(const QString& className, const QString& message, quintptr address) {
+    if (!Form1.made() || QCoreApplication::closingDown()) return;
+    // Made on first use; null when what failed was its own making.
+    TForm34* report = Form34;
+    if (!report) return;
+    report->Memo1->clear();
+    report->Panel1->setText(QStringLiteral("Class :") + className);
+    QStringList lines = ReportHeadLines(QDateTime::currentDateTime(), message, address,
+                                        uDebugEx::AddressToMapOffset(address), className);
+    lines << runLines(Form1);
+    report->Memo1->setPlainText(lines.join(u'\n'));
+    if (RunState().AutoRun) writeStderr(lines.join(u'\n'));
+    report->show();
+}
+
+void TForm1::ShowInternalError(const QString& message) {
+    TForm34* box = Form34;
+    if (!box) return;
+    box->Memo1->clear();
+    box->Panel1->setText(QStringLiteral("Internal error [code 2]."));
+    QStringList lines = {ReportDateLine(QDateTime::currentDateTime()), QStringLiteral("Message :") + message,
+                         QStringLiteral("Addr exception : 0x00000000")};
+    lines << runLines(this);
+    box->Memo1->setPlainText(lines.join(u'\n'));
+    if (RunState().MacroRunning) RunState().RunEndedInError = true;
+    Stop1Click();
+    if (RunState().AutoRun) {  // nobody is there to close the box
+        writeStderr(lines.join(u'\n'));
+        return;
+    }
+    Services().ShowModal(*box);
+}
