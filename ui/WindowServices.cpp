@@ -2,7 +2,6 @@
 
 #include "core/RunState.h"
 #include "core/Waits.h"
-#include "ui/CrashWindow.h"
 #include "ui/FileDialog.h"
 #include "ui/InputBox.h"
 #include "ui/Unit1.h"
@@ -13,12 +12,12 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QLabel>
 
 #include <functional>
 
@@ -156,7 +155,7 @@ bool TWindowServices::ChoosePrinter(QPrinter& printer) {
 }
 
 void TWindowServices::PreviewPrint(QPrinter& printer, const QString& title,
-                                const std::function<void(QPrinter&)>& paint) {
+                                   const std::function<void(QPrinter&)>& paint) {
     if (offscreen()) return;
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(title);
@@ -166,6 +165,7 @@ void TWindowServices::PreviewPrint(QPrinter& printer, const QString& title,
 
 void TWindowServices::ShowInternalError(const QString& message) {
     if (Form1.made()) Form1->ShowInternalError(message);
+    else CoreServices::ShowInternalError(message);
 }
 
 void TWindowServices::EndUnattendedRun() {
