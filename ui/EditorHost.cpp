@@ -3,6 +3,7 @@
 #include "core/MacroDocument.h"
 #include "core/MessageTexts.h"
 #include "core/Rtf.h"
+#include "ui/CommandTree.h"
 #include "ui/FileDialog.h"
 #include "ui/History.h"
 #include "ui/MacroList.h"
@@ -16,7 +17,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -127,6 +127,7 @@ public:
         if (auto* tab = Form1->findChild<QWidget*>(QStringLiteral("TabSheet3")); tab && !panel->toPlainText().isEmpty())
             Form1->PageControl1->setCurrentWidget(tab);
     }
+    TDescriptions& Descriptions() override { return Form1->Descriptions; }
     QColor TextColour() const override {
         const QWidget* panel = Form1->findChild<QWidget*>(QStringLiteral("Panel4"));
         const QWidget* window = Form1;

@@ -134,7 +134,7 @@ void TForm1::FormDestroy() {
     QFile::remove(platform::programFile(QStringLiteral("temp.sqc")));
     RemoveTrayIcon();
     RunState().MacroRunning = false;
-    DescriptionLines.clear();
+    Descriptions.Lines.clear();
     Services().UnloadPlugins();
 }
 

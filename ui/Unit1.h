@@ -8,6 +8,7 @@
 #include "core/Params.h"
 #include "core/RunControl.h"
 #include "core/RunState.h"
+#include "ui/Description.h"
 #include "ui/History.h"
 #include "ui/MacroList.h"
 #include "ui/Windows.h"
@@ -380,8 +381,10 @@ public:
     // A balloon tooltip at a corner of control (0 top-left, 1 top-right, 2
     // bottom-left, 3 bottom-right), shown up to two seconds (ui/BalloonTip.cpp).
     QWidget* ShowBalloonTip(QWidget* control, int side, const QString& text, const QString& title);
+    // The command descriptions the description tab shows and edits.
+    TDescriptions Descriptions;
     // The description tab (ui/Description.cpp): RichEdit2's text becomes the
-    // block of name in DescriptionLines, replacing any block of that name.
+    // block of name in Descriptions, replacing any block of that name.
     void ChangeDescription(const QString& name);
     // The path above the description: its parts (joined by the separator) as links to their nodes.
     void GetDescURLStyle(const QString& path);
@@ -401,7 +404,7 @@ public:
     QWidget* Panel3 = nullptr;
     QLabel* Panel4 = nullptr;
     class QToolButton* SpeedButton20 = nullptr;
-    class QTreeWidget* TreeView1 = nullptr;
+    class TCommandTree* TreeView1 = nullptr;
     QPointer<class TBalloonTip> BalloonTip;
 
     // Once every topic has built its part of the window (ui/MainMenu.cpp):
