@@ -8,7 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/Services.h"
 #include "editors/CommandDialog.h"
-#include "editors/Unit2.h"
+#include "editors/DialogBackground.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "ui/FileDialog.h"
@@ -178,5 +178,5 @@ void BuildPalette(TForm1& form) {
         QObject::connect(b, &QToolButton::clicked, &form, [&form, &c] { paletteClick(&form, c); });
     }
     addCommentItem(form);
-    InstallDialogBackgrounds();
+    new TDialogBackground(&form);  // every numbered window but a few paints it
 }
