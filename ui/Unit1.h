@@ -21,6 +21,8 @@
 class QAction;
 class QMenu;
 class QTabWidget;
+class TOptionsWindow;
+enum class OptionsPage;
 
 class TForm1;
 constexpr WindowRef<TForm1> Form1{1};
@@ -424,8 +426,8 @@ public:
     void Insereruncommentaire1Click();
     void Enregistrerunesequence1Click();
     void N2Click();  // "Tout sélectionner"
-    // The options dialog shown on its page of that name; null when there is none.
-    QWidget* ShowOptionsPage(const char* page);
+    // The options dialog shown on that page; null when there is none.
+    TOptionsWindow* ShowOptionsPage(OptionsPage page);
     QAction *Options1 = nullptr, *Imprimer1 = nullptr, *Aperuavantimpression1 = nullptr, *Spy1 = nullptr,
             *RechercherObjet1 = nullptr, *Gestionnairedetche1 = nullptr, *Consulter1 = nullptr, *Apropos1 = nullptr,
             *N2 = nullptr, *phpBB1 = nullptr, *HTML1 = nullptr, *Insereruncommentaire1 = nullptr,
