@@ -115,13 +115,7 @@ TCommandDialog* paletteClick(TForm1* f, const CommandInfo& c) {
 
 // "Inserer un commentaire" of the command list's menu: the comment dialog, for adding.
 void addCommentItem(TForm1& form) {
-    auto* item = form.PopupMenu1->findChild<QAction*>(QStringLiteral("Insereruncommentaire1"));
-    if (!item) {
-        item = new QAction(QStringLiteral("Inserer un commentaire"), form.PopupMenu1);
-        item->setObjectName(QStringLiteral("Insereruncommentaire1"));
-        form.PopupMenu1->addAction(item);
-    }
-    QObject::connect(item, &QAction::triggered, &form,
+    QObject::connect(form.Insereruncommentaire1, &QAction::triggered, &form,
                      [] { ShowCommandDialog(text(CommandLine(int(Command::Commentaire)).keyword)); });
 }
 

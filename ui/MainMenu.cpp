@@ -139,10 +139,10 @@ void TForm1::buildMenus() {
 
     Editer1 = newItem(MenuEdition, "Editer1", QStringLiteral("Editer"), QKeySequence(Qt::Key_F2));
     Supprimer1 = newItem(MenuEdition, "Supprimer1", QStringLiteral("Supprimer"), QKeySequence(Qt::Key_Delete));
-    QMenu* copyAs = newSubMenu(MenuEdition, "Copierauformat1", QStringLiteral("Copier au format..."));
-    phpBB1 = copyAs->addAction(QStringLiteral("phpBB"));
+    Copierauformat1 = newSubMenu(MenuEdition, "Copierauformat1", QStringLiteral("Copier au format..."));
+    phpBB1 = Copierauformat1->addAction(QStringLiteral("phpBB"));
     phpBB1->setObjectName(QStringLiteral("phpBB1"));
-    HTML1 = copyAs->addAction(QStringLiteral("HTML"));
+    HTML1 = Copierauformat1->addAction(QStringLiteral("HTML"));
     HTML1->setObjectName(QStringLiteral("HTML1"));
     N2 = newItem(MenuEdition, "N2", QStringLiteral("Tout sélectionner"), QKeySequence(Qt::CTRL | Qt::Key_A));
     MenuEdition->addActions({Editer1, Supprimer1, N2});

@@ -474,6 +474,7 @@ public:
     QMenu* MenuExecuter = nullptr;
     QMenu* MenuOutils = nullptr;
     QMenu* MenuAide = nullptr;
+    QMenu* Copierauformat1 = nullptr;  // "Copier au format..." of the "Edition" menu
     TListView* ListView1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;  // "Contrôle commande", the check list's tab
