@@ -1,5 +1,7 @@
 #include "core/CheckReport.h"
 
+#include "core/MacroDocument.h"
+
 QString TCheckReport::ErrorLines() const {
     QString lines;
     for (const TCheckFinding& f : findings_)
@@ -23,4 +25,10 @@ void TCheckReport::RemoveValidRow() {
     if (findings_.isEmpty() || findings_.first().kind != QLatin1String("Valide")) return;
     findings_.removeFirst();
     emit FirstRemoved();
+}
+
+void TCheckReport::SetIgnoring(TMacroDocument* macro) { ignoring_ = macro; }
+
+QVector<TIgnoreMsg>* TCheckReport::IgnoredMessages() const {
+    return ignoring_ ? &ignoring_->IgnoredMessages : nullptr;
 }

@@ -1,7 +1,6 @@
 // The macro checker's driver: a pass over every row of a macro.
 #include "core/Debug.h"
 
-#include "core/IgnoreMsg.h"
 #include "core/MacroFile.h"
 #include "core/MacroFileLoad.h"
 #include "core/MessageTexts.h"
@@ -51,7 +50,8 @@ bool Debug::CheckMacro(const TMacroDocument& list, TCheckReport& report) {
         AddCheckError(report, 0, kAvertissement, kCheckDisabled, 0);
         return true;
     }
-    for (TIgnoreMsg& ignored : TTabIgnoreMsg) ignored.StillPresent = false;
+    if (QVector<TIgnoreMsg>* ignoredMessages = report.IgnoredMessages())
+        for (TIgnoreMsg& ignored : *ignoredMessages) ignored.StillPresent = false;
     const bool result = checkRows(list, report);
     if (list.count() > 300) QCoreApplication::processEvents();  // the progress window is gone
     if (report.Findings().isEmpty())

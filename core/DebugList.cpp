@@ -1,7 +1,6 @@
 // The check-list writer and the per-keyword dispatcher of the checker.
 #include "core/CheckRules.h"
 #include "core/CommandNames.h"
-#include "core/IgnoreMsg.h"
 #include "core/Services.h"
 #include "core/MacroDocument.h"
 
@@ -20,11 +19,12 @@ bool AddCheckError(int lineNumber, const QString& kind, const QString& message, 
 
 bool AddCheckError(TCheckReport& report, int lineNumber, const QString& kind, const QString& message,
                    int sourceNumber) {
-    for (TIgnoreMsg& ignored : TTabIgnoreMsg) {
-        if (ignored.Message != message) continue;
-        ignored.StillPresent = true;
-        return false;
-    }
+    if (QVector<TIgnoreMsg>* ignoredMessages = report.IgnoredMessages())
+        for (TIgnoreMsg& ignored : *ignoredMessages) {
+            if (ignored.Message != message) continue;
+            ignored.StillPresent = true;
+            return false;
+        }
     report.RemoveValidRow();
     const bool isError = kind == kErreur;
     const QString caption = sourceNumber == 0 ? QString::number(lineNumber)

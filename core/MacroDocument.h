@@ -3,6 +3,8 @@
 // (variables and their kinds, labels, procedures). The main window shows one
 // in ListView1; the runner, the checker and the sub-macros work on documents
 // of their own, no widget needed.
+#include "core/IgnoreMsg.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPersistentModelIndex>
@@ -120,6 +122,9 @@ public:
 
     // The inclusions expanded in this document; not empty exactly while expanded.
     TTabOfInclude Includes;
+
+    // The check warnings the user chose to ignore in this macro, saved with it.
+    QVector<TIgnoreMsg> IgnoredMessages;
 
     // ---- Its file ----
     // The file the rows were read from or last saved to, absolute; empty for a new macro.

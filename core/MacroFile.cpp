@@ -5,7 +5,6 @@
 #include "core/CommandIcons.h"
 #include "core/Dialogs.h"
 #include "core/Helpers.h"
-#include "core/IgnoreMsg.h"
 #include "core/MacroDocument.h"
 #include "core/MacroFileLoad.h"
 #include "core/MacroFileRecord.h"
@@ -63,7 +62,7 @@ int readRecords(const TMacroFileData& data, const QString& password, const ReadO
         } else if (r.keyword == u"IgnoreMsg") {
             if (opt.mainList) {
                 const qsizetype tilde = r.params.indexOf(u'~');
-                TTabIgnoreMsg.append({tilde < 0 ? QString() : r.params.left(tilde), r.params.mid(tilde + 1), false});
+                opt.list->IgnoredMessages.append({tilde < 0 ? QString() : r.params.left(tilde), r.params.mid(tilde + 1), false});
             }
         } else {
             rows.append({r.keyword, r.params, CommandIcons::of(r.keyword)});

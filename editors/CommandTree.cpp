@@ -173,21 +173,22 @@ void TreeView1Click(TForm1& form) {
     if (!node) return;
     const QString path = GetTreeViewFullText(f->TreeView1, false);
     if (const int context = DefineHelpContext(path)) SetHelpContext(f->TreeView1, context);
-    f->ChangeDescription(LastDescriptionPath);
+    TDescriptions& descriptions = EditorHost()->Descriptions();
+    f->ChangeDescription(descriptions.ShownKey);
     f->RichEdit2->clear();
-    QString description = DescriptionBlock(DescriptionLines, path).join(u'\n');
+    QString description = DescriptionBlock(descriptions.Lines, path).join(u'\n');
     if (path.startsWith(u"Plugin"_s)) description = pluginDescription(node);
     // The branch of the plug-ins and its categories: what the branch's own block says.
     if (path.startsWith(u"Plugin"_s) && node->childCount() > 0) {
         const QTreeWidgetItem* branch = node;
         while (branch->parent()) branch = branch->parent();
-        description = DescriptionBlock(DescriptionLines, branch->text(0)).join(u'\n');
+        description = DescriptionBlock(descriptions.Lines, branch->text(0)).join(u'\n');
     }
     f->RichEdit2->setPlainText(description);
     const QString sep(ParamSeparator());
     f->GetDescURLStyle(path.split(u" > "_s).join(sep) + sep);
     if (!description.isEmpty()) f->PageControl1->setCurrentWidget(f->TabSheet3);
-    LastDescriptionPath = path;
+    descriptions.ShownKey = path;
     if (f->PageControl1->currentWidget() == f->TabSheet3) f->RichEdit2->moveCursor(QTextCursor::Start);
 }
 
@@ -202,7 +203,7 @@ void TreeView1DblClick(TForm1& form) {
         QString item = path.section(u" > "_s, 2);
         for (const auto& [where, label] : kFonctionLabels)
             if (leaf == text(where)) item = text(label);
-        Openform13withparam(path.section(u" > "_s, 1, 1), item);
+        openDialog(u"Fonction"_s, path.section(u" > "_s, 1, 1) + u'/' + item);  // its preset: "category/function"
     }
     if (path == u"Commentaire > Commentaire") EditorHost()->InsertComment();
     if (path == u"Objet > Objet") EditorHost()->OpenSpy();
@@ -217,17 +218,10 @@ void TreeView1DblClick(TForm1& form) {
     if (path.startsWith(u"Plugin"_s)) clickPluginButton(node);
 }
 
-// The Fonction dialog's preset is "category/function".
-std::function<void(const QString&, const QString&)> PresetFonctionDialog = [](const QString& category,
-                                                                                const QString& item) {
-    openDialog(u"Fonction"_s, category + u'/' + item);
-};
-
-void Openform13withparam(const QString& category, const QString& item) { PresetFonctionDialog(category, item); }
-
 void Enregistrer2Click(TForm1& form) {
-    form.ChangeDescription(LastDescriptionPath);
-    SaveDescriptionLines();
+    TDescriptions& descriptions = EditorHost()->Descriptions();
+    form.ChangeDescription(descriptions.ShownKey);
+    descriptions.Save();
 }
 
 void Envoyeralauteur1Click() {
@@ -236,9 +230,9 @@ void Envoyeralauteur1Click() {
 }
 
 void BuildCommandTreeView(TForm1& form) {
-    QTreeWidget* tree = form.TreeView1;
+    TCommandTree* tree = form.TreeView1;
     if (tree->topLevelItemCount() == 0) BuildCommandTree(tree);
-    FillCommandNames();
+    tree->FillNames();
     QObject::connect(tree, &QTreeWidget::itemClicked, &form, [&form] { TreeView1Click(form); });
     QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &form, [&form] { TreeView1DblClick(form); });
 

@@ -5,8 +5,6 @@
 // description panel's pop-up menu.
 #include <QString>
 
-#include <functional>
-
 class TForm1;
 
 // Fills the tree with the built-in nodes and connects the tree and the
@@ -14,11 +12,6 @@ class TForm1;
 void BuildCommandTreeView(TForm1& form);
 void TreeView1Click(TForm1& form);
 void TreeView1DblClick(TForm1& form);
-// The Fonction dialog opened for adding, on that category and function.
-void Openform13withparam(const QString& category, const QString& item);
-// How that dialog is opened and preset: by default its palette button, then
-// its presets, the category first. Replaceable while the dialog changes.
-extern std::function<void(const QString& category, const QString& item)> PresetFonctionDialog;
 // The help context "define.h" of the program folder gives a node path; 0 when none.
 int DefineHelpContext(const QString& path);
 // "Enregistrer l'ensemble des descriptions" and "Envoyer à l'auteur".

@@ -8,7 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/Services.h"
 #include "editors/CommandDialog.h"
-#include "editors/Unit2.h"
+#include "editors/DialogBackground.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "ui/FileDialog.h"
@@ -115,13 +115,7 @@ TCommandDialog* paletteClick(TForm1* f, const CommandInfo& c) {
 
 // "Inserer un commentaire" of the command list's menu: the comment dialog, for adding.
 void addCommentItem(TForm1& form) {
-    auto* item = form.PopupMenu1->findChild<QAction*>(QStringLiteral("Insereruncommentaire1"));
-    if (!item) {
-        item = new QAction(QStringLiteral("Inserer un commentaire"), form.PopupMenu1);
-        item->setObjectName(QStringLiteral("Insereruncommentaire1"));
-        form.PopupMenu1->addAction(item);
-    }
-    QObject::connect(item, &QAction::triggered, &form,
+    QObject::connect(form.Insereruncommentaire1, &QAction::triggered, &form,
                      [] { ShowCommandDialog(text(CommandLine(int(Command::Commentaire)).keyword)); });
 }
 
@@ -178,5 +172,5 @@ void BuildPalette(TForm1& form) {
         QObject::connect(b, &QToolButton::clicked, &form, [&form, &c] { paletteClick(&form, c); });
     }
     addCommentItem(form);
-    InstallDialogBackgrounds();
+    new TDialogBackground(&form);  // every numbered window but a few paints it
 }

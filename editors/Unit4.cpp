@@ -5,6 +5,7 @@
 #include "look/XPMenu.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
+#include "ui/StartupWindow.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -159,6 +160,28 @@ TForm4::TForm4(QWidget* parent) : TCommandDialog(4, u"Saisie de touche"_s, u"Typ
 
 TForm4::~TForm4() {
     if (HotKeyManager1) HotKeyManager1->RemoveListener(this);
+}
+
+namespace {
+
+// The key pictures of the folder "ressources", by button number.
+constexpr std::pair<int, const char*> kKeyPictures[] = {
+    {1, "KEY"},          {70, "KEY22PAR38"},  {31, "KEY22PAR38"}, {110, "KEY22PAR38"}, {8, "KEY22PAR38"},
+    {2, "KEY22PAR38"},   {71, "KEY22PAR198"}, {30, "KEY22PAR49"}, {92, "KEY22PAR49"},  {72, "KEY46PAR33"},
+    {9, "KEY22PAR57"},   {91, "KEY46PAR23"},  {87, "KEY46PAR23"},
+};
+
+}  // namespace
+
+void TForm4::LoadPictures(const QDir& folder) {
+    if (ActiveXPMenu()) {
+        for (const auto& [n, name] : kKeyPictures)
+            if (TKeyButton* b = SpeedButton(n); b && !ResourcePicture(folder, QLatin1String(name)).isNull())
+                b->setIcon(ResourcePicture(folder, QLatin1String(name)));
+    }
+    if (TKeyButton* first = SpeedButton(1); first && !first->icon().isNull())
+        for (int n = 2; n <= 110; ++n)
+            if (TKeyButton* b = SpeedButton(n); b && b->icon().isNull()) b->setIcon(first->icon());
 }
 
 TKeyButton* TForm4::SpeedButton(int n) const {

@@ -7,6 +7,7 @@
 // action ("[KeyDown]", "[KeyUp]", or nothing for a press and release).
 #include "editors/CommandDialog.h"
 #include "engine/HotKeyManager.h"
+#include "ui/ResourcePictures.h"
 #include "ui/Windows.h"
 
 #include <QPointer>
@@ -61,11 +62,15 @@ private:
     QColor brush_ = Qt::white;
 };
 
-class TForm4 : public TCommandDialog, public THotKeyListener {
+class TForm4 : public TCommandDialog, public THotKeyListener, public TResourcePictures {
     Q_OBJECT
 public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
+
+    // The keys take their pictures ("KEY", "KEY22PAR38"...) in the XP look;
+    // every key without one then takes the first key's.
+    void LoadPictures(const QDir& folder) override;
 
     // Names every key from the active keyboard layout (the key table too); a
     // key the layout does not name keeps its name ("?" until one is read).

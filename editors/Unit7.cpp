@@ -148,3 +148,8 @@ void TForm7::UpDown1Click(bool up) {
     ComboBox1->setEditText(text);
     edit->setCursorPosition(p);
 }
+
+void TForm7::LoadPictures(const QDir& folder) {
+    const QPixmap clock = ResourcePicture(folder, u"HORLOGE"_s);
+    for (QLabel* image : {Image1, Image2}) ShowResourcePicture(image, clock);
+}

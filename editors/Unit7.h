@@ -4,6 +4,7 @@
 // The row's parameter string is the box's text as typed, whatever its shape
 // ("00:00:05", "5;Sec;", "500;MilliSec;", a variable): it comes back whole.
 #include "editors/CommandDialog.h"
+#include "ui/ResourcePictures.h"
 #include "ui/Windows.h"
 
 #include <QImage>
@@ -24,10 +25,13 @@ signals:
     void Click(bool up);
 };
 
-class TForm7 : public TCommandDialog {
+class TForm7 : public TCommandDialog, public TResourcePictures {
     Q_OBJECT
 public:
     explicit TForm7(QWidget* parent = nullptr);
+
+    // The dial takes "HORLOGE".
+    void LoadPictures(const QDir& folder) override;
 
     QLabel* Label1 = nullptr;
     TComboBox* ComboBox1 = nullptr;  // the delay; lists variables

@@ -293,13 +293,15 @@ bool inFrench() {
 // unnamed.
 void followCommandName(const platform::IniFile& ini, const CommandNameText& t, QObject* o, const char* property) {
     if (!o) return;
-    for (int i = 0; i < TAllDetailOrder.size(); ++i) {
-        QTreeWidgetItem* node = ItemAtAbsoluteIndex(mainWindow().commandTree, i);
+    const TCommandTree* tree = mainWindow().commandTree;
+    const QVector<TDetailOrder>& names = tree->Names();
+    for (int i = 0; i < names.size(); ++i) {
+        QTreeWidgetItem* node = ItemAtAbsoluteIndex(tree, i);
         QStringList path;
         for (int level = 0; node && level < 3; ++level, node = node->parent())
-            path.prepend(TAllDetailOrder.value(AbsoluteIndex(node)).BaseName);
+            path.prepend(names.value(AbsoluteIndex(node)).BaseName);
         if (path.join(u" > "_s) != QString::fromUtf16(t.node)) continue;
-        const QString display = TAllDetailOrder[i].DisplayName, base = TAllDetailOrder[i].BaseName;
+        const QString display = names[i].DisplayName, base = names[i].BaseName;
         const QByteArray builtIn = QByteArray("builtIn_") + property;
         if (!o->property(builtIn).isValid()) o->setProperty(builtIn, o->property(property));
         const bool builtInName = display == base && (inFrench() || !ini.ValueExists(u"Form1"_s, u"Item%1"_s.arg(i + 1)));
@@ -341,7 +343,8 @@ void applyMainWindow(const platform::IniFile& ini) {
         }
     for (int i = 1; i <= kNamedCommandNodes; ++i) {
         QTreeWidgetItem* node = ItemAtAbsoluteIndex(main.commandTree, i - 1);
-        SetCommandDisplayName(ini.ReadString(section, u"Item%1"_s.arg(i), node ? node->text(0) : QString()), i - 1);
+        main.commandTree->SetDisplayName(ini.ReadString(section, u"Item%1"_s.arg(i), node ? node->text(0) : QString()),
+                                         i - 1);
     }
     for (const auto& [button, item] : kToolBarHints) {
         auto* b = main.window->findChild<QAbstractButton*>(QLatin1String(button));
@@ -392,7 +395,7 @@ void ApplyLanguageSection(const platform::IniFile& ini, const QString& section, 
 }
 
 void LoadLanguageFile(const QString& name) {
-    LoadDescriptionLines();
+    if (TEditorHost* host = EditorHost()) host->Descriptions().Load();
     const QString path = platform::programFile(name + u".lng"_s);
     if (!EditorHost() || !QFileInfo(path).isFile()) return;
     UseQtTranslation(name);

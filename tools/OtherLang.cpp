@@ -249,5 +249,5 @@ void BuildOtherLangMenus(TForm1& form) {
     copy->setObjectName(u"OtherLangEditor1"_s);
     // A cancelled picker copies with the built-in defaults.
     QObject::connect(copy, &QAction::triggered, &form, [] { CopyOtherLangText(ListOtherLangEditors()); });
-    if (auto* copyAs = form.findChild<QMenu*>(u"Copierauformat1"_s)) copyAs->addAction(copy);
+    form.Copierauformat1->addAction(copy);
 }

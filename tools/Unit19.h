@@ -4,6 +4,7 @@
 // writes them back into it and saves it.
 #include "core/Settings.h"
 #include "ui/Form.h"
+#include "ui/OptionsWindow.h"
 #include "ui/Windows.h"
 
 #include <QVector>
@@ -26,10 +27,15 @@ class QAction;
 #include <QSlider>
 #include <QTabWidget>
 
-class TForm19 : public TForm {
+class TForm19 : public TForm, public TOptionsWindow {
     Q_OBJECT
 public:
     explicit TForm19(QWidget* parent = nullptr);
+
+    // What the main window asks of the dialog.
+    void ShowPage(OptionsPage page) override;
+    void OfferMacroSettings(bool offered) override;
+    QWidget* ShowLanguageList() override;
 
     // Reads the settings file (empty: the current one) into the store, which
     // applies it and which the controls then show.

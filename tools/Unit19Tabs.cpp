@@ -171,6 +171,20 @@ void TForm19::ReleaseHotKeyFields() {
     RestoreStoredHotKeys();
 }
 
+void TForm19::ShowPage(OptionsPage page) {
+    QWidget* sheet = page == OptionsPage::Launches ? TabSheet7 : TabSheet5;
+    if (PageControl1->currentWidget() == sheet) emit PageControl1->currentChanged(PageControl1->currentIndex());
+    else PageControl1->setCurrentWidget(sheet);
+}
+
+void TForm19::OfferMacroSettings(bool offered) { Button6->setEnabled(offered); }
+
+QWidget* TForm19::ShowLanguageList() {
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i)->isAncestorOf(ComboBox3)) PageControl1->setCurrentIndex(i);
+    return ComboBox3;
+}
+
 void TForm19::PageControl1Change() {
     if (SpeedTestRunning) {  // both tests end and put their buttons back
         if (!mouseIdleCaption_.isNull()) Button8Click();

@@ -40,13 +40,12 @@ bool writesTo(const QString& keyword, const TParamFields& fields, int field) {
     return false;
 }
 
-// The menu entry of the main window's "Macro" menu, made once.
-QAction* exportMenuItem() {
+}  // namespace
+
+QAction* ExportMenuItem() {
     TEditorHost* host = EditorHost();
     return host ? host->MacroMenuItem(u"Exporterversexecutable1"_s, u"Exporter vers exécutable"_s) : nullptr;
 }
-
-}  // namespace
 
 TForm33::TForm33(QWidget* parent) : TForm(33, u"Ajout de fichiers supplèmentaires"_s, parent) {
     Image1 = Named(new QLabel(this), u"Image1"_s);
@@ -81,7 +80,7 @@ TForm33::TForm33(QWidget* parent) : TForm(33, u"Ajout de fichiers supplèmentair
 }
 
 void InstallExportMenu() {
-    if (QAction* item = exportMenuItem()) QObject::connect(item, &QAction::triggered, item, [] { Exporterversexecutable1Click(); });
+    if (QAction* item = ExportMenuItem()) QObject::connect(item, &QAction::triggered, item, [] { Exporterversexecutable1Click(); });
 }
 
 void TForm33::AddExportFile(const QString& path, int indent, bool checked) {

@@ -4,6 +4,7 @@
 #include "ui/Form.h"
 #include "ui/Windows.h"
 
+class QAction;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -45,3 +46,5 @@ constexpr WindowRef<TForm33> Form33{33};
 
 // The main window's item "Exporter vers exécutable", which starts the export (at start-up).
 void InstallExportMenu();
+// That item of the "Macro" menu, made once; null without the editor.
+QAction* ExportMenuItem();

@@ -1,7 +1,7 @@
 // The check list of the main window (ListView2): what the checker found in
 // the macro, its menu, sorting and the way to the row a finding names.
 #include "core/Debug.h"
-#include "core/IgnoreMsg.h"
+#include "core/MacroDocument.h"
 #include "core/RunState.h"
 #include "ui/HelpContext.h"
 #include "ui/MacroList.h"
@@ -60,7 +60,7 @@ void TForm1::buildCheckUi() {
         const QTreeWidgetItem* item = ListView2->currentItem();
         Ignorercetteavertissement1->setVisible(checkPage && item && item->isSelected() && rowImage(item) == 1);
         Restituerlesavertissementsignors1->setVisible(checkPage);
-        Restituerlesavertissementsignors1->setEnabled(!TTabIgnoreMsg.isEmpty());
+        Restituerlesavertissementsignors1->setEnabled(!Macro->IgnoredMessages.isEmpty());
     });
     ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListView2, &QWidget::customContextMenuRequested, this,
@@ -74,9 +74,11 @@ void TForm1::buildCheckUi() {
     connect(ListView2->header(), &QHeaderView::sectionClicked, this, &TForm1::ListView2ColumnClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
-    // The list shows the program's check report, empty for a new window.
+    // The list shows the program's check report, empty for a new window; the
+    // warnings ignored are the edited macro's.
     TCheckReport& report = Debug::ProgramCheckReport();
     report.Clear();
+    report.SetIgnoring(Macro);
     connect(&report, &TCheckReport::Cleared, ListView2, &QTreeWidget::clear);
     connect(&report, &TCheckReport::FirstRemoved, ListView2, [this] { delete ListView2->takeTopLevelItem(0); });
     auto add = [this](const TCheckFinding& f) {
@@ -112,12 +114,12 @@ void TForm1::Rafr1Click() {
 void TForm1::Ignorercetteavertissement1Click() {
     const QTreeWidgetItem* item = ListView2->currentItem();
     if (!item) return;
-    TTabIgnoreMsg.append({item->text(0), item->text(2), true});
+    Macro->IgnoredMessages.append({item->text(0), item->text(2), true});
     ControlAll(ListView1);
 }
 
 void TForm1::Restituerlesavertissementsignors1Click() {
-    ClearIgnoreMsg();
+    Macro->IgnoredMessages.clear();
     ControlAll(ListView1);
 }
 

@@ -2,11 +2,6 @@
 
 #include "core/CommandTreeNodes.h"
 #include "ui/Description.h"
-#include "ui/Unit1.h"
-
-#include <QTreeWidget>
-
-QVector<TDetailOrder> TAllDetailOrder;
 
 namespace {
 
@@ -27,29 +22,28 @@ void BuildCommandTree(QTreeWidget* tree) {
 
 int BuiltInCommandNodes() { return int(nodeLines().size()); }
 
-void FillCommandNames() {
-    TAllDetailOrder.clear();
-    if (!Form1.made() || !Form1.made()->TreeView1) return;
-    for (QTreeWidgetItemIterator it(Form1->TreeView1); *it; ++it)
-        TAllDetailOrder.append({(*it)->text(0), (*it)->text(0)});
+void TCommandTree::FillNames() {
+    names_.clear();
+    for (QTreeWidgetItemIterator it(this); *it; ++it) names_.append({(*it)->text(0), (*it)->text(0)});
 }
 
-void SetCommandDisplayName(const QString& name, int index) {
-    if (index < 0 || index >= TAllDetailOrder.size()) return;
-    TAllDetailOrder[index].DisplayName = name;
-    if (QTreeWidgetItem* node = Form1.made() ? ItemAtAbsoluteIndex(Form1->TreeView1, index) : nullptr) node->setText(0, name);
+void TCommandTree::SetDisplayName(const QString& name, int index) {
+    if (index < 0 || index >= names_.size()) return;
+    names_[index].DisplayName = name;
+    if (QTreeWidgetItem* node = ItemAtAbsoluteIndex(this, index)) node->setText(0, name);
 }
 
 QString GetTreeViewFullText(const QObject* control, bool baseNames) {
     const auto* tree = qobject_cast<const QTreeWidget*>(control);
+    const auto* commands = qobject_cast<const TCommandTree*>(control);
+    const QVector<TDetailOrder> none;
+    const QVector<TDetailOrder>& names = commands ? commands->Names() : none;
     const QTreeWidgetItem* node = tree ? tree->currentItem() : nullptr;
     QStringList parts;
     for (int level = 0; node && level < 3; ++level, node = node->parent()) {
         const int index = AbsoluteIndex(node);
-        const bool known = index >= 0 && index < TAllDetailOrder.size();
-        parts.prepend(!known ? node->text(0)
-                      : baseNames ? TAllDetailOrder[index].BaseName
-                                  : TAllDetailOrder[index].DisplayName);
+        const bool known = index >= 0 && index < names.size();
+        parts.prepend(!known ? node->text(0) : baseNames ? names[index].BaseName : names[index].DisplayName);
     }
     return parts.join(QStringLiteral(" > "));
 }

@@ -8,6 +8,7 @@
 #include "core/Startup.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
+#include "ui/CommandTree.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
@@ -21,9 +22,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-QString LastDescriptionPath;
-QStringList DescriptionLines;
 
 bool IsDescriptionHeader(const QString& line) {
     return line.size() >= 4 && line.startsWith(QLatin1String(";;")) && line.endsWith(QLatin1String(";;"));
@@ -109,12 +107,12 @@ QTreeWidgetItem* ItemAtAbsoluteIndex(const QTreeWidget* tree, int index) {
 
 QString LanguageFilePath() { return platform::programFile(settings().Language + QStringLiteral(".lng")); }
 
-void LoadDescriptionLines() {
+void TDescriptions::Load() {
     QFile lng(LanguageFilePath());
-    DescriptionLines = lng.open(QIODevice::ReadOnly) ? platform::cp1252Lines(lng.readAll()) : QStringList();
+    Lines = lng.open(QIODevice::ReadOnly) ? platform::cp1252Lines(lng.readAll()) : QStringList();
 }
 
-bool SaveDescriptionLines() {
+bool TDescriptions::Save() const {
     const QString path = LanguageFilePath();
     QFile old(path);
     if (!old.open(QIODevice::ReadOnly)) {
@@ -128,7 +126,7 @@ bool SaveDescriptionLines() {
     old.close();
     const QString eol = unixLines ? QStringLiteral("\n") : QStringLiteral("\r\n");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(platform::toCp1252(DescriptionLines.join(eol) + eol)) < 0 ||
+    if (!file.open(QIODevice::WriteOnly) || file.write(platform::toCp1252(Lines.join(eol) + eol)) < 0 ||
         !file.commit()) {
         MessageDlg(QStringLiteral("Impossible d'écrire le fichier de langue « %1 » : %2").arg(path, file.errorString()),
                    MsgType::Error, mbOK);
@@ -172,7 +170,7 @@ void TForm1::buildDetailPanel() {
     SpeedButton20->setAutoRaise(true);
     head->addWidget(SpeedButton20, 0, Qt::AlignTop);
     layout->addLayout(head);
-    TreeView1 = new QTreeWidget(Panel3);
+    TreeView1 = new TCommandTree(Panel3);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     layout->addWidget(TreeView1, 1);
@@ -195,7 +193,7 @@ void TForm1::Dtailcommandes1Click() {
 void TForm1::ChangeDescription(const QString& name) {
     if (name.isEmpty()) return;
     const QString text = RichEdit2->toPlainText();
-    ReplaceDescriptionBlock(DescriptionLines, name, text.isEmpty() ? QStringList() : text.split(u'\n'));
+    ReplaceDescriptionBlock(Descriptions.Lines, name, text.isEmpty() ? QStringList() : text.split(u'\n'));
 }
 
 void TForm1::GetDescURLStyle(const QString& path) {

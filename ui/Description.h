@@ -1,6 +1,6 @@
 #pragma once
-// Command descriptions: blocks of the description list (DescriptionLines,
-// core/Startup.h), each a header line ";;" + key + ";;" followed by its text
+// Command descriptions: blocks of the description list (TDescriptions::Lines),
+// each a header line ";;" + key + ";;" followed by its text
 // lines up to the next header or INI section line.
 #include <QString>
 #include <QStringList>
@@ -17,12 +17,6 @@ QStringList DescriptionBlock(const QStringList& lines, const QString& key);
 // text is empty).
 void ReplaceDescriptionBlock(QStringList& lines, const QString& key, const QStringList& text);
 
-// The key of the description the panel shows (RichEdit2): set by whoever
-// fills the panel, saved under by TForm1::ChangeDescription.
-extern QString LastDescriptionPath;
-// Command descriptions: every line of the language's ".lng" file, loaded at start-up.
-extern QStringList DescriptionLines;
-
 // The place of a node in a tree walked in pre-order (the tree's absolute
 // index), and back; -1 and null when there is none.
 int AbsoluteIndex(const QTreeWidgetItem* item);
@@ -30,8 +24,19 @@ QTreeWidgetItem* ItemAtAbsoluteIndex(const QTreeWidget* tree, int index);
 
 // The language file the options name: "<language>.lng" of the program folder.
 QString LanguageFilePath();
-// Reads the description list from the language file (empty without one).
-void LoadDescriptionLines();
-// Writes the description list over the language file; false (said in a
-// message box) when the file is missing or cannot be written.
-bool SaveDescriptionLines();
+// The command descriptions of the language in use, which the description
+// panel shows and edits; the main window holds them.
+class TDescriptions {
+public:
+    // Every line of the language's ".lng" file.
+    QStringList Lines;
+    // The key of the description the panel shows (RichEdit2): set by whoever
+    // fills the panel, saved under by TForm1::ChangeDescription.
+    QString ShownKey;
+
+    // Reads the lines from the language file (none without one).
+    void Load();
+    // Writes the lines over the language file; false (said in a message box)
+    // when the file is missing or cannot be written.
+    bool Save() const;
+};

@@ -3,6 +3,7 @@
 #include "core/MacroDocument.h"
 #include "core/MessageTexts.h"
 #include "core/Rtf.h"
+#include "ui/CommandTree.h"
 #include "ui/FileDialog.h"
 #include "ui/History.h"
 #include "ui/MacroList.h"
@@ -16,7 +17,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace {
 
@@ -115,8 +115,7 @@ public:
         }
     }
     void ShowDescription(const QString& text, const QByteArray& rtf) override {
-        auto* panel = Form1->findChild<QTextEdit*>(QStringLiteral("RichEdit2"));
-        if (!panel) return;
+        QTextEdit* panel = Form1->RichEdit2;
         if (!rtf.isEmpty()) {
             panel->clear();
             QTextCursor cursor(panel->document());
@@ -124,27 +123,19 @@ public:
         } else {
             panel->setPlainText(text);
         }
-        if (auto* tab = Form1->findChild<QWidget*>(QStringLiteral("TabSheet3")); tab && !panel->toPlainText().isEmpty())
-            Form1->PageControl1->setCurrentWidget(tab);
+        if (!panel->toPlainText().isEmpty()) Form1->PageControl1->setCurrentWidget(Form1->TabSheet3);
     }
+    TDescriptions& Descriptions() override { return Form1->Descriptions; }
     QColor TextColour() const override {
-        const QWidget* panel = Form1->findChild<QWidget*>(QStringLiteral("Panel4"));
-        const QWidget* window = Form1;
-        return (panel ? panel : window)->palette().color(QPalette::WindowText);
+        return Form1->Panel4->palette().color(QPalette::WindowText);
     }
-    void InsertComment() override { trigger(QStringLiteral("Insereruncommentaire1")); }
-    void OpenSpy() override { trigger(QStringLiteral("Spy1")); }
+    void InsertComment() override { Form1->Insereruncommentaire1->trigger(); }
+    void OpenSpy() override { Form1->Spy1->trigger(); }
     void Run() override { Form1->Execute1Click(); }
     void RunFrom(int row) override { Form1->Execute(Form1, false, row); }
     void Pause() override { Form1->SpeedButton29Click(); }
     void Stop() override { Form1->Stop1Click(); }
     void NewMacro() override { Form1->Nouveau1Click(); }
-
-private:
-    // A menu item made by name, when it was made.
-    static void trigger(const QString& name) {
-        if (auto* item = Form1->findChild<QAction*>(name)) item->trigger();
-    }
 
     // Tools
     TNamedParts NamedParts() override {

@@ -11,8 +11,9 @@ class QByteArray;
 class QColor;
 class QLabel;
 class QRect;
-class QTreeWidget;
 class QWidget;
+class TCommandTree;
+class TDescriptions;
 class TMacroDocument;
 struct MacroCommand;
 
@@ -75,6 +76,9 @@ public:
     // A plug-in's description in the description panel: the RTF when there is
     // one, else the text; the panel's tab comes to the front when not empty.
     virtual void ShowDescription(const QString& text, const QByteArray& rtf) = 0;
+    // The command descriptions of the language in use, which the description
+    // panel shows and edits.
+    virtual TDescriptions& Descriptions() = 0;
     // The colour of the description title, the plug-ins' "GetFont".
     virtual QColor TextColour() const = 0;
     // The menu items "Insérer un commentaire" and "Spy", as if chosen.
@@ -94,7 +98,7 @@ public:
     struct TNamedParts {
         QWidget* window = nullptr;
         QLabel* commandTreeTitle = nullptr;  // follows the Tools menu's "Détail des commandes"
-        QTreeWidget* commandTree = nullptr;   // the commands, under their display names
+        TCommandTree* commandTree = nullptr;  // the commands, under their display names
         QAbstractItemView* macroList = nullptr;  // its columns "Order" and "Parameter"
     };
     virtual TNamedParts NamedParts() = 0;

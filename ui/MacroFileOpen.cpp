@@ -2,7 +2,7 @@
 // change test and the question before leaving a macro. The writer is in
 // MacroFileSave.cpp.
 #include "core/Dialogs.h"
-#include "core/IgnoreMsg.h"
+#include "core/MacroDocument.h"
 #include "core/Inclusions.h"
 #include "core/MacroFile.h"
 #include "core/MacroFileLoad.h"
@@ -115,7 +115,7 @@ int TForm1::OpenFileMacro(const QString& fileName, TListView* list, const QStrin
     if (openMacro) {
         AddRecents(fileName);
         ListView3->clear();
-        TTabIgnoreMsg.clear();
+        Macro->IgnoredMessages.clear();
         ResetHistory(UndoStep::Open, fileName);
     }
     if (position < 0) {
@@ -180,7 +180,7 @@ void TForm1::Ouvrir1Click() {
 
     SetProcessPriority(3);
     const ListUpdate update(ListView1);
-    TTabIgnoreMsg.clear();
+    Macro->IgnoredMessages.clear();
     AddRecents(fileName);
     Macro->Includes.clear();  // the rows it followed are gone
     ListView1->clear();

@@ -1,7 +1,7 @@
 // Macro files: the writer and its menu entries, the password menu entry.
 #include "core/Dialogs.h"
 #include "core/FileSave.h"
-#include "core/IgnoreMsg.h"
+#include "core/MacroDocument.h"
 #include "core/Inclusions.h"
 #include "core/MacroFile.h"
 #include "core/ProcessPriority.h"
@@ -51,7 +51,7 @@ bool TForm1::SaveMacro(TListView* list) {
     }
     for (const QString& name : WatchedNames(*this))
         out += TMacroFileRecord{QStringLiteral("Évaluer"), name}.toBytes(encode);
-    for (const TIgnoreMsg& m : std::as_const(TTabIgnoreMsg))
+    for (const TIgnoreMsg& m : std::as_const(Macro->IgnoredMessages))
         if (m.StillPresent) out += TMacroFileRecord{QStringLiteral("IgnoreMsg"), m.Origin + u'~' + m.Message}.toBytes(encode);
     if (ProcessPriority() != 3 &&
         MessageDlg(QStringLiteral("Votre macro n'est pas en priorité normal, voulez vous sauvegarder ce paramètre ?"),

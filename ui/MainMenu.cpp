@@ -8,6 +8,7 @@
 #include "platform/ProgramMessages.h"
 #include "ui/ActionIcons.h"
 #include "ui/FieldClipboard.h"
+#include "ui/OptionsWindow.h"
 #include "ui/Form.h"
 #include "ui/Unit1.h"
 #include "ui/WindowTable.h"
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -101,16 +101,10 @@ void prepareWhenOpen(QMenu* menu, const std::function<void()>& prepare) {
 }
 
 // The options dialog, on one of its pages; null when it was not created.
-QWidget* showOptions(QAction* options, const char* page) {
+TOptionsWindow* showOptions(QAction* options, OptionsPage page) {
     options->trigger();
-    QWidget* dialog = Window(WindowId::Options);
-    if (!dialog) return nullptr;
-    auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    QWidget* sheet = dialog->findChild<QWidget*>(QLatin1String(page));
-    if (pages && sheet && pages->indexOf(sheet) >= 0) {
-        if (pages->currentWidget() == sheet) emit pages->currentChanged(pages->currentIndex());  // its handler runs
-        else pages->setCurrentWidget(sheet);
-    }
+    TOptionsWindow* dialog = OptionsWindow();
+    if (dialog) dialog->ShowPage(page);
     return dialog;
 }
 
@@ -145,10 +139,10 @@ void TForm1::buildMenus() {
 
     Editer1 = newItem(MenuEdition, "Editer1", QStringLiteral("Editer"), QKeySequence(Qt::Key_F2));
     Supprimer1 = newItem(MenuEdition, "Supprimer1", QStringLiteral("Supprimer"), QKeySequence(Qt::Key_Delete));
-    QMenu* copyAs = newSubMenu(MenuEdition, "Copierauformat1", QStringLiteral("Copier au format..."));
-    phpBB1 = copyAs->addAction(QStringLiteral("phpBB"));
+    Copierauformat1 = newSubMenu(MenuEdition, "Copierauformat1", QStringLiteral("Copier au format..."));
+    phpBB1 = Copierauformat1->addAction(QStringLiteral("phpBB"));
     phpBB1->setObjectName(QStringLiteral("phpBB1"));
-    HTML1 = copyAs->addAction(QStringLiteral("HTML"));
+    HTML1 = Copierauformat1->addAction(QStringLiteral("HTML"));
     HTML1->setObjectName(QStringLiteral("HTML1"));
     N2 = newItem(MenuEdition, "N2", QStringLiteral("Tout sélectionner"), QKeySequence(Qt::CTRL | Qt::Key_A));
     MenuEdition->addActions({Editer1, Supprimer1, N2});
@@ -326,14 +320,13 @@ void TForm1::N2Click() {
 }
 
 void TForm1::Options1Click() {
-    QWidget* options = Window(WindowId::Options);
+    TOptionsWindow* options = OptionsWindow();
     if (!options) return;
-    if (auto* save = options->findChild<QPushButton*>(QStringLiteral("Button6")))
-        save->setEnabled(Macro->hasFile());
-    showWindow(options);
+    options->OfferMacroSettings(Macro->hasFile());
+    showWindow(Window(WindowId::Options));
 }
 
-void TForm1::Gestionnairedetche1Click() { showOptions(Options1, "TabSheet7"); }
+void TForm1::Gestionnairedetche1Click() { showOptions(Options1, OptionsPage::Launches); }
 
 void TForm1::Apropos1Click() { showWindow(Window(WindowId::About)); }
 
@@ -343,4 +336,4 @@ void TForm1::Insereruncommentaire1Click() { Services().OpenAddDialog(QStringLite
 
 void TForm1::Enregistrerunesequence1Click() { Services().ShowRecorder(); }
 
-QWidget* TForm1::ShowOptionsPage(const char* page) { return showOptions(Options1, page); }
+TOptionsWindow* TForm1::ShowOptionsPage(OptionsPage page) { return showOptions(Options1, page); }

@@ -11,6 +11,7 @@
 #include "core/Startup.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
+#include "ui/CommandTree.h"
 #include "ui/Description.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
@@ -191,7 +192,7 @@ void TForm1::Enregister1Click() {
         const QTreeWidgetItem* node = TreeView1->currentItem();
         if (!node) return;
         ChangeDescription(nodePath(node));
-        SaveDescriptionLines();
+        Descriptions.Save();
         return;
     }
     if (page != TabSheet1 && !(page == TabSheet2 && RichEdit1)) return;

@@ -154,7 +154,7 @@ bool TForm1::InitForm1() {
             if (path != u"nil") Services().LoadPlugin(path);
         }
         Services().AddPluginNodes();
-        FillCommandNames();
+        TreeView1->FillNames();
         if (settings().Language != u"Français") Services().LoadLanguageFile(settings().Language);
     }
     ReadWindowPositions();
@@ -195,7 +195,7 @@ bool TForm1::InitForm1() {
     Services().RegisterStartupHotKeys();
     if (!CommandLineFile.isEmpty() && !StartMode().editOnOpen) AddTrayIcon();
 
-    LoadDescriptionLines();
+    Descriptions.Load();
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/Dialogs.h"
 #include "core/FileSave.h"
-#include "core/IgnoreMsg.h"
+#include "core/MacroDocument.h"
 #include "core/MacroFile.h"
 #include "core/MessageTexts.h"
 #include "core/RunState.h"
@@ -96,7 +96,7 @@ void TForm1::Nouveau1Click() {
     statusBar()->repaint();
 
     LoadSettings();
-    ClearIgnoreMsg();
+    Macro->IgnoredMessages.clear();
     Services().ClearImageRefs();
 }
 
@@ -134,7 +134,7 @@ void TForm1::FormDestroy() {
     QFile::remove(platform::programFile(QStringLiteral("temp.sqc")));
     RemoveTrayIcon();
     RunState().MacroRunning = false;
-    DescriptionLines.clear();
+    Descriptions.Lines.clear();
     Services().UnloadPlugins();
 }
 

@@ -5,6 +5,7 @@
 #include "core/MessageTexts.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
+#include "ui/OptionsWindow.h"
 #include "ui/Unit1.h"
 
 #include <QEvent>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QCoreApplication>
 #include <QStatusBar>
-#include <QTabWidget>
 
 namespace {
 
@@ -109,13 +109,9 @@ void TForm1::StatusBar1DblClick(int x) {
     const int panel = StatusPanelAt(x);
     if (panel == 3) return GoToLine();
     if (panel != 2) return;
-    QWidget* options = ShowOptionsPage("TabSheet5");
-    auto* languages = options ? options->findChild<QWidget*>(QStringLiteral("ComboBox3")) : nullptr;
+    TOptionsWindow* options = ShowOptionsPage(OptionsPage::Miscellaneous);
+    QWidget* languages = options ? options->ShowLanguageList() : nullptr;
     if (!languages) return;
-    // The page that holds the language list, should it not be that one.
-    auto* pages = options->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-    for (int i = 0; pages && i < pages->count(); ++i)
-        if (pages->widget(i)->isAncestorOf(languages)) pages->setCurrentIndex(i);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);  // laid out where it shows
     ShowBalloonTip(languages, 2, MainWindowText(QStringLiteral("Lng_ChooseLanguage")), QStringLiteral("Information"));
 }

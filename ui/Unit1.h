@@ -8,6 +8,7 @@
 #include "core/Params.h"
 #include "core/RunControl.h"
 #include "core/RunState.h"
+#include "ui/Description.h"
 #include "ui/History.h"
 #include "ui/MacroList.h"
 #include "ui/Windows.h"
@@ -20,6 +21,8 @@
 class QAction;
 class QMenu;
 class QTabWidget;
+class TOptionsWindow;
+enum class OptionsPage;
 
 class TForm1;
 constexpr WindowRef<TForm1> Form1{1};
@@ -380,8 +383,10 @@ public:
     // A balloon tooltip at a corner of control (0 top-left, 1 top-right, 2
     // bottom-left, 3 bottom-right), shown up to two seconds (ui/BalloonTip.cpp).
     QWidget* ShowBalloonTip(QWidget* control, int side, const QString& text, const QString& title);
+    // The command descriptions the description tab shows and edits.
+    TDescriptions Descriptions;
     // The description tab (ui/Description.cpp): RichEdit2's text becomes the
-    // block of name in DescriptionLines, replacing any block of that name.
+    // block of name in Descriptions, replacing any block of that name.
     void ChangeDescription(const QString& name);
     // The path above the description: its parts (joined by the separator) as links to their nodes.
     void GetDescURLStyle(const QString& path);
@@ -401,7 +406,7 @@ public:
     QWidget* Panel3 = nullptr;
     QLabel* Panel4 = nullptr;
     class QToolButton* SpeedButton20 = nullptr;
-    class QTreeWidget* TreeView1 = nullptr;
+    class TCommandTree* TreeView1 = nullptr;
     QPointer<class TBalloonTip> BalloonTip;
 
     // Once every topic has built its part of the window (ui/MainMenu.cpp):
@@ -421,8 +426,8 @@ public:
     void Insereruncommentaire1Click();
     void Enregistrerunesequence1Click();
     void N2Click();  // "Tout sélectionner"
-    // The options dialog shown on its page of that name; null when there is none.
-    QWidget* ShowOptionsPage(const char* page);
+    // The options dialog shown on that page; null when there is none.
+    TOptionsWindow* ShowOptionsPage(OptionsPage page);
     QAction *Options1 = nullptr, *Imprimer1 = nullptr, *Aperuavantimpression1 = nullptr, *Spy1 = nullptr,
             *RechercherObjet1 = nullptr, *Gestionnairedetche1 = nullptr, *Consulter1 = nullptr, *Apropos1 = nullptr,
             *N2 = nullptr, *phpBB1 = nullptr, *HTML1 = nullptr, *Insereruncommentaire1 = nullptr,
@@ -469,6 +474,7 @@ public:
     QMenu* MenuExecuter = nullptr;
     QMenu* MenuOutils = nullptr;
     QMenu* MenuAide = nullptr;
+    QMenu* Copierauformat1 = nullptr;  // "Copier au format..." of the "Edition" menu
     TListView* ListView1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;  // "Contrôle commande", the check list's tab

@@ -63,8 +63,7 @@ void TWatchList::selectRow(int row) { SelectOnlyTopLevelRow(this, row); }
 
 void TWatchList::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QColor even = palette().base().color();
-    if (auto* checks = form_->findChild<QAbstractItemView*>(QStringLiteral("ListView2")))
-        even = checks->palette().base().color();
+    if (const QWidget* checks = form_->ListView2) even = checks->palette().base().color();
     painter->fillRect(option.rect, index.row() % 2 ? QColor(0xEE, 0xEE, 0xEE) : even);
     QStyleOptionViewItem plain = option;
     plain.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));

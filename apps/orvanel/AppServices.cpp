@@ -18,6 +18,7 @@
 #include "tools/ModuleSup.h"
 #include "tools/OtherLang.h"
 #include "tools/Unit19.h"
+#include "ui/CommandTree.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
 #include "ui/Unit29.h"
@@ -83,7 +84,7 @@ void AppServices::LoadPlugin(const QString& path) { LoadCommandPlugin(path); }
 
 // The command tree adds the nodes itself once built; when it exists already, here.
 void AppServices::AddPluginNodes() {
-    if (auto* tree = Form1.made() ? Form1->findChild<QTreeWidget*>(QStringLiteral("TreeView1")) : nullptr) ::AddPluginNodes(tree);
+    if (TForm1* main = Form1.made()) ::AddPluginNodes(main->TreeView1);
 }
 
 void AppServices::UnloadPlugins() { FreePlugins(); }

@@ -15,8 +15,8 @@ void AddPluginMenu(TForm1& form) {
 // The options dialog as its own menu entry opens it, then its plug-ins tab
 // (the tab's change handler follows the change).
 void Gestiondesnouvellecommandes1Click() {
-    if (auto* options = Form1.made() ? Form1->findChild<QAction*>(QStringLiteral("Options1")) : nullptr)
-        options->trigger();
+    if (TForm1* main = Form1.made())
+        main->Options1->trigger();
     else
         Form19->show();
     Form19->PageControl1->setCurrentWidget(Form19->TabSheet9);

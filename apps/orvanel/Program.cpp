@@ -211,7 +211,7 @@ std::optional<int> StartProgram(TForm1* main) {
     main->ListView1->hide();
     RunState().AutoRun = true;
     if (StartMode().exportOnOpen) {
-        QAction* exporter = main->findChild<QAction*>(QStringLiteral("Exporterversexecutable1"));
+        QAction* exporter = ExportMenuItem();
         if (!exporter) {
             std::fputs("Orvanel : l'export vers un exécutable n'est pas disponible.\n", stderr);
             return 1;

@@ -3,7 +3,6 @@
 // The first byte chooses: the open macro's special records kept (bit 0),
 // "[ALIAS_EXE]" decoded like the others (bit 1), the rows inserted between
 // two rows already there instead of replacing them (bit 3). The rest is the file.
-#include "core/IgnoreMsg.h"
 #include "core/MacroDocument.h"
 #include "core/MacroFile.h"
 #include "core/MacroFileLoad.h"
@@ -42,6 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (doc.count() != rows + (insert ? 2 : 0)) std::abort();  // every row read is in the document
     doc.Variables(true, true);
     doc.ProceduresBalanced(doc.count() - 1, false);
-    TTabIgnoreMsg.clear();
     return 0;
 }

@@ -113,27 +113,27 @@ TEST_F(CheckerTest, IgnoredWarningDisappearsForEveryRowAndComesBack) {
     form->ListView2->setCurrentItem(form->ListView2->topLevelItem(1));  // "Commande inutile..." of line 2
     form->Ignorercetteavertissement1Click();
     EXPECT_EQ(checkList(), QStringList{W(1, kUnusedX)});
-    ASSERT_EQ(TTabIgnoreMsg.size(), 1);
-    EXPECT_EQ(TTabIgnoreMsg[0].Origin, "2");
-    EXPECT_EQ(TTabIgnoreMsg[0].Message, "Commande inutile puisque aucun paramètre");
-    EXPECT_TRUE(TTabIgnoreMsg[0].StillPresent);
+    ASSERT_EQ(form->Macro->IgnoredMessages.size(), 1);
+    EXPECT_EQ(form->Macro->IgnoredMessages[0].Origin, "2");
+    EXPECT_EQ(form->Macro->IgnoredMessages[0].Message, "Commande inutile puisque aucun paramètre");
+    EXPECT_TRUE(form->Macro->IgnoredMessages[0].StillPresent);
 
     setRows({{"Variable", "X;0;Numerique;"}, {"Type", "x"}});  // no longer met
     form->ControlAll(form->ListView1);
-    EXPECT_FALSE(TTabIgnoreMsg[0].StillPresent);
+    EXPECT_FALSE(form->Macro->IgnoredMessages[0].StillPresent);
 
     setRows({{"Type", ""}});
     form->Restituerlesavertissementsignors1Click();
-    EXPECT_TRUE(TTabIgnoreMsg.isEmpty());
+    EXPECT_TRUE(form->Macro->IgnoredMessages.isEmpty());
     EXPECT_EQ(checkList(), QStringList{W(1, "Commande inutile puisque aucun paramètre")});
 }
 
 TEST_F(CheckerTest, IgnoredErrorNeitherListsNorFails) {
     setRows({{"Bidule", ""}});
-    TTabIgnoreMsg.append({QStringLiteral("1"), QStringLiteral("<unknown>"), false});
+    form->Macro->IgnoredMessages.append({QStringLiteral("1"), QStringLiteral("<unknown>"), false});
     EXPECT_TRUE(form->ControlAll(form->ListView1));
     EXPECT_EQ(checkList(), QStringList{kValid});
-    EXPECT_TRUE(TTabIgnoreMsg[0].StillPresent);
+    EXPECT_TRUE(form->Macro->IgnoredMessages[0].StillPresent);
     EXPECT_EQ(Debug::ProgramCheckReport().ErrorCount, 0);
 }
 
@@ -152,15 +152,15 @@ TEST_F(CheckerTest, IgnoredWarningIsSavedWithItsMacroOnly) {
     form->SaveDialog1->FileName = mine;
     form->SaveMacro(nullptr);
 
-    TTabIgnoreMsg.clear();
+    form->Macro->IgnoredMessages.clear();
     ASSERT_EQ(form->OpenFileMacro(mine, form->ListView1, QString(), -1), 2);
-    ASSERT_EQ(TTabIgnoreMsg.size(), 1);
-    EXPECT_EQ(TTabIgnoreMsg[0].Origin, "1");
-    EXPECT_EQ(TTabIgnoreMsg[0].Message, useless);
+    ASSERT_EQ(form->Macro->IgnoredMessages.size(), 1);
+    EXPECT_EQ(form->Macro->IgnoredMessages[0].Origin, "1");
+    EXPECT_EQ(form->Macro->IgnoredMessages[0].Message, useless);
     EXPECT_EQ(checkList(), QStringList{W(2, kUnusedX)});
 
     ASSERT_EQ(form->OpenFileMacro(other, form->ListView1, QString(), -1), 1);
-    EXPECT_TRUE(TTabIgnoreMsg.isEmpty());
+    EXPECT_TRUE(form->Macro->IgnoredMessages.isEmpty());
     EXPECT_EQ(checkList(), QStringList{W(1, useless)});
 }
 

@@ -2,7 +2,6 @@
 // A main window whose check is switched on, with a few read-only system
 // variables, and helpers that read the check list as "caption|kind|message".
 #include "core/Debug.h"
-#include "core/IgnoreMsg.h"
 #include "core/Settings.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
@@ -27,7 +26,6 @@ protected:
         testServices().sysVars = &sysVars;
     }
     void TearDown() override {
-        TTabIgnoreMsg.clear();
         StartMode().commandLineRun = false;
         MainWindowTest::TearDown();
     }

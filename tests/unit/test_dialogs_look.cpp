@@ -2,6 +2,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "editors/CommandDialog.h"
+#include "editors/DialogBackground.h"
 #include "editors/Palette.h"
 #include "editors/Unit2.h"
 #include "editors/Unit7.h"
@@ -29,7 +30,6 @@ protected:
     void TearDown() override {
         settings().BackgroundBitmap = QImage();
         settings().Background = defaultSettings().Background;
-        LastBackgroundForm.clear();
         MainWindowTest::TearDown();
     }
     QVector<int> opened;
@@ -143,6 +143,8 @@ protected:
         return w->grab().toImage();
     }
     static QColor shown(QWidget* w, QPoint at) { return shownImage(w).pixelColor(at); }
+    // The window whose painting drew the random-Bézier pattern in use.
+    QString lastPainter() const { return form->findChild<TDialogBackground*>()->LastPainter(); }
 };
 
 TEST_F(BackgroundTest, ASmallPictureIsStretchedToTheScreen) {
@@ -181,15 +183,15 @@ TEST_F(BackgroundTest, RandomBezierChangesOnlyWhenAnotherFormPaints) {
     UBackGround::BezierColors().stroke = 0x0000FF;
     const QImage first = shownImage(Form2);
     EXPECT_EQ(settings().BackgroundBitmap.size(), QGuiApplication::primaryScreen()->size());
-    EXPECT_EQ(LastBackgroundForm, "Form2");
+    EXPECT_EQ(lastPainter(), "Form2");
     EXPECT_EQ(shownImage(Form2), first);  // the same form keeps its pattern
     const QImage pattern = settings().BackgroundBitmap;
     shownImage(Form7);
-    EXPECT_EQ(LastBackgroundForm, "Form7");
+    EXPECT_EQ(lastPainter(), "Form7");
     const QImage second = settings().BackgroundBitmap;
     EXPECT_NE(second, pattern);  // a new one for another form
     shownImage(Form2);
-    EXPECT_EQ(LastBackgroundForm, "Form2");
+    EXPECT_EQ(lastPainter(), "Form2");
     // and again when the first comes back (compared whole: a dialog shows only
     // a corner of the screen-sized picture, which strokes may miss both times)
     EXPECT_NE(settings().BackgroundBitmap, second);

@@ -168,7 +168,7 @@ TEST_F(HelpTest, EveryNodeAndEveryCommandIsDescribedInBothLanguages) {
     } restore;
     DynamiqueOrders.append({.Name = u"Sonde"_s, .Rubrique = u"Essais"_s, .Description = u"Une sonde."_s});
     AddPluginNodes(form->TreeView1);
-    FillCommandNames();
+    form->TreeView1->FillNames();
     QHash<QString, QStringList> described;  // language -> description of each node
     for (const QString& language : kLanguages) {
         choose(language);
@@ -183,7 +183,7 @@ TEST_F(HelpTest, EveryNodeAndEveryCommandIsDescribedInBothLanguages) {
         }
         for (const CommandPlace& c : kCommandPlaces) {
             const QString keyword = QString::fromUtf16(c.keyword);
-            QString text = DescriptionBlock(DescriptionLines, keyword).join(u'\n');
+            QString text = DescriptionBlock(form->Descriptions.Lines, keyword).join(u'\n');
             if (c.node) {
                 ASSERT_TRUE(select(QString::fromUtf16(c.node))) << keyword.toStdString();
                 TreeView1Click(*Form1);
@@ -260,7 +260,7 @@ TEST_F(HelpTest, F1InTheVariableDialogOpensTheVariableSectionInTheChosenLanguage
         const QString page = QString::fromUtf8(ReadBytes(platform::programFile(helpFileOf(language))));
         EXPECT_EQ(headingAt(page, u"1139"_s), u"Variable");
         const QString section = page.mid(page.indexOf(u"id=\"1139\""_s));
-        const QString first = DescriptionBlock(DescriptionLines, u"Variable"_s).value(0);
+        const QString first = DescriptionBlock(form->Descriptions.Lines, u"Variable"_s).value(0);
         ASSERT_FALSE(first.isEmpty());
         EXPECT_TRUE(section.left(section.indexOf(u"<h2"_s, 1)).contains(first.toHtmlEscaped())) << first.toStdString();
     }

@@ -250,12 +250,12 @@ TEST_P(ShippedLanguageFiles, NameEveryNodeOfTheCommandTree) {
 // Texts the program writes itself or takes from the names of commands speak
 // the language too; back in French they are the built-in ones.
 TEST_F(ShippedLanguageFiles, TheProgramsOwnTextsSpeakTheLanguage) {
-    FillCommandNames();
+    form->TreeView1->FillNames();
     setRows({{u"Pause"_s, u"1;Sec;"_s}, {u"Pause"_s, u"2;Sec;"_s}});
     TForm1::Select_unique(form->ListView1, 0);
     auto node = [](const char* builtIn) {
-        for (int i = 0; i < TAllDetailOrder.size(); ++i)
-            if (TAllDetailOrder[i].BaseName == QString::fromUtf8(builtIn))
+        for (int i = 0; i < Form1->TreeView1->Names().size(); ++i)
+            if (Form1->TreeView1->Names()[i].BaseName == QString::fromUtf8(builtIn))
                 return ItemAtAbsoluteIndex(Form1->TreeView1, i)->text(0);
         return QString();
     };

@@ -10,6 +10,7 @@
 #include "core/Startup.h"
 #include "editors/CommandTree.h"
 #include "editors/Unit11.h"
+#include "editors/Unit13.h"
 #include "editors/Unit26.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
@@ -48,13 +49,13 @@ class LanguageTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        FillCommandNames();
-        LastDescriptionPath.clear();
+        form->TreeView1->FillNames();
+        form->Descriptions.ShownKey.clear();
         ResetMessageTexts();
     }
     void TearDown() override {
         ResetMessageTexts();
-        LastDescriptionPath.clear();
+        form->Descriptions.ShownKey.clear();
         MainWindowTest::TearDown();
     }
     void writeLanguage(const QString& name, const QString& text) {
@@ -80,18 +81,18 @@ TEST_F(LanguageTest, TheTreeHoldsEveryCommandThenThePlugins) {
     int nodes = 0;
     for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it) ++nodes;
     EXPECT_EQ(nodes, BuiltInCommandNodes());
-    EXPECT_EQ(TAllDetailOrder.size(), nodes);
+    EXPECT_EQ(form->TreeView1->Names().size(), nodes);
     ASSERT_TRUE(select(u"Fonction > Texte > Longueur"_s));
     EXPECT_EQ(GetTreeViewFullText(form->TreeView1, false), u"Fonction > Texte > Longueur");
     EXPECT_EQ(GetTreeViewFullText(nullptr, true), QString());
-    SetCommandDisplayName(u"ignored"_s, nodes);  // outside the table: nothing
-    SetCommandDisplayName(u"ignored"_s, -1);
-    EXPECT_EQ(TAllDetailOrder.size(), nodes);
+    form->TreeView1->SetDisplayName(u"ignored"_s, nodes);  // outside the table: nothing
+    form->TreeView1->SetDisplayName(u"ignored"_s, -1);
+    EXPECT_EQ(form->TreeView1->Names().size(), nodes);
 }
 
 TEST_F(LanguageTest, AFileReplacesTheTextsItNamesAndNoOthers) {
     auto* plugin = new QTreeWidgetItem(form->TreeView1, {u"Sonde"_s});  // a plug-in's, after the built-in nodes
-    FillCommandNames();
+    form->TreeView1->FillNames();
     writeLanguage(u"Test"_s, u"[Menu1]\r\nMacro1=Makro\r\n[Form1]\r\nItem1=Tastatur\r\nItem2=Texteingabe\r\n"
                              u"Item%1=Jamais\r\nOrder=Befehl\r\n[Form23]\r\nLng_UsedCpu=%s\r\n"
                              u"[Form2]\r\nButton2=Abbrechen\r\n[Debug]\r\nDbg_NoError=Nichts\r\n"_s.arg(BuiltInCommandNodes() + 1));
@@ -99,8 +100,8 @@ TEST_F(LanguageTest, AFileReplacesTheTextsItNamesAndNoOthers) {
     for (int load = 0; load < 3; ++load) LoadLanguageFile(u"Test"_s);
     EXPECT_EQ(form->findChild<QMenu*>(u"Macro1"_s)->title(), u"Makro");
     EXPECT_EQ(form->TreeView1->topLevelItem(0)->text(0), u"Tastatur");
-    EXPECT_EQ(TAllDetailOrder[0].BaseName, u"Clavier");
-    EXPECT_EQ(TAllDetailOrder[0].DisplayName, u"Tastatur");
+    EXPECT_EQ(form->TreeView1->Names()[0].BaseName, u"Clavier");
+    EXPECT_EQ(form->TreeView1->Names()[0].DisplayName, u"Tastatur");
     EXPECT_EQ(plugin->text(0), u"Sonde");
     EXPECT_EQ(form->ListView1->items().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"Befehl");
     EXPECT_EQ(Window(2)->findChild<QPushButton*>(u"Button2"_s)->text(), u"Abbrechen");
@@ -212,12 +213,12 @@ TEST_F(LanguageTest, SavingADescriptionKeepsEverySection) {
 }
 
 TEST_F(LanguageTest, AFirstClickStoresNoBlockWithoutAPath) {
-    DescriptionLines = {u"[Menu1]"_s};
+    form->Descriptions.Lines = {u"[Menu1]"_s};
     form->RichEdit2->setPlainText(u"typed before any node"_s);
     ASSERT_TRUE(select(u"Souris > Clique"_s));
     TreeView1Click(*Form1);
-    EXPECT_EQ(DescriptionLines, QStringList({u"[Menu1]"_s}));
-    EXPECT_EQ(LastDescriptionPath, u"Souris > Clique");
+    EXPECT_EQ(form->Descriptions.Lines, QStringList({u"[Menu1]"_s}));
+    EXPECT_EQ(form->Descriptions.ShownKey, u"Souris > Clique");
 }
 
 TEST_F(LanguageTest, DefineHGivesTheLongestKeysContext) {
@@ -244,13 +245,16 @@ TEST_F(LanguageTest, DoubleClicksOpenTheirDialogsWithTheirPresets) {
     EXPECT_TRUE(Window(11)->findChild<QRadioButton*>(u"RadioButton4"_s)->isChecked());
     Window(11)->close();
 
-    QStringList fonction;
-    const auto previous = PresetFonctionDialog;
-    PresetFonctionDialog = [&](const QString& category, const QString& item) { fonction = {category, item}; };
-    ASSERT_TRUE(select(u"Fonction > Texte > Longueur"_s));
-    TreeView1DblClick(*Form1);
-    PresetFonctionDialog = previous;
-    EXPECT_EQ(fonction, QStringList({u"Texte"_s, u"Longeur"_s}));
+    // A function's node presets the dialog on its category and function, by
+    // the label the dialog gives the function.
+    for (const auto& [node, label] : {std::pair{u"Longueur"_s, u"Longueur"_s}, {u"Caractère/Longueur"_s, u"Caractère(s)/Longueur"_s}}) {
+        ASSERT_TRUE(select(u"Fonction > Texte > "_s + node));
+        TreeView1DblClick(*Form1);
+        ASSERT_TRUE(Form13->isVisible());
+        EXPECT_EQ(QStringList({TForm13::ListBoxGetText(Form13->ListBox1), TForm13::ListBoxGetText(Form13->ListBox2)}),
+                  QStringList({u"Texte"_s, label}));
+        Form13->close();
+    }
 
     for (const QString& path : {u"Clavier"_s, u"Fonction > Date"_s}) {
         ASSERT_TRUE(select(path));

@@ -44,7 +44,7 @@ TEST_F(MacroFileTest, GoldenFileOpensWithItsRows) {
 TEST_F(MacroFileTest, SavedFilesDecodeWithTheScheme) {
     setRows({{"Variable", "X;5;Numerique;"}, {"Type", "Été;"}, {"Pause", "1;Sec;"}});
     AddWatchRow(*form, "X", "5");
-    TTabIgnoreMsg = {{"3", "Avertissement", true}, {"4", "Oublié", false}};
+    form->Macro->IgnoredMessages = {{"3", "Avertissement", true}, {"4", "Oublié", false}};
     SetProcessPriority(1);
     form->Macro->setPassword("abc");
     saveAs(path("m.mcr"));
@@ -120,7 +120,7 @@ TEST_F(MacroFileTest, FileOpenReadsEveryRecord) {
     QByteArray bytes = goldenFile();
     bytes += record("IgnoreMsg", "Pas de tilde", true);
     writeFile(path("golden.mcr"), bytes);
-    TTabIgnoreMsg = {{"1", "ancien", true}};
+    form->Macro->IgnoredMessages = {{"1", "ancien", true}};
     form->Macro->setProtectSourceOnly(true);
     typedPassword = "abc";
     openAnswer = path("golden.mcr");
@@ -128,10 +128,10 @@ TEST_F(MacroFileTest, FileOpenReadsEveryRecord) {
     EXPECT_EQ(dialogs, QStringList({"OpenDialog1"}));
     EXPECT_EQ(rowTexts(), QStringList({"Variable|X;5;Numerique;", "Type|Été à 5€;"}));
     EXPECT_FALSE(form->Macro->protectSourceOnly());  // from "Infos"
-    ASSERT_EQ(TTabIgnoreMsg.size(), 1);
-    EXPECT_EQ(TTabIgnoreMsg[0].Origin, "");
-    EXPECT_EQ(TTabIgnoreMsg[0].Message, "Pas de tilde");
-    EXPECT_FALSE(TTabIgnoreMsg[0].StillPresent);
+    ASSERT_EQ(form->Macro->IgnoredMessages.size(), 1);
+    EXPECT_EQ(form->Macro->IgnoredMessages[0].Origin, "");
+    EXPECT_EQ(form->Macro->IgnoredMessages[0].Message, "Pas de tilde");
+    EXPECT_FALSE(form->Macro->IgnoredMessages[0].StillPresent);
     EXPECT_EQ(form->ListView1->selectedRows(), QList<int>({0}));
     EXPECT_EQ(form->Macro->password(), "abc");
     EXPECT_FALSE(form->Macro->modified());
@@ -139,7 +139,7 @@ TEST_F(MacroFileTest, FileOpenReadsEveryRecord) {
 
 TEST_F(MacroFileTest, EmptyProtectedMacroReloadsEmpty) {
     AddWatchRow(*form, "X", "1");
-    TTabIgnoreMsg = {{"1", "Avertissement", true}};
+    form->Macro->IgnoredMessages = {{"1", "Avertissement", true}};
     form->Macro->setPassword("abc");
     saveAs(path("empty.mcr"));
     const auto records = golden::read(readFile(path("empty.mcr")), false);
@@ -385,11 +385,11 @@ TEST_F(MacroFileTest, ExtensionsChooseTheReader) {
 
 TEST_F(MacroFileTest, IgnoredWarningsBelongToTheOpenMacro) {
     writeFile(path("i.mcr"), record("Type", "a;", false) + record("IgnoreMsg", "L2~Message", false));
-    TTabIgnoreMsg = {{"1", "d'une autre macro", true}};
+    form->Macro->IgnoredMessages = {{"1", "d'une autre macro", true}};
     form->OpenFileMacro(path("i.mcr"), form->ListView1, QString(), -1);
-    ASSERT_EQ(TTabIgnoreMsg.size(), 1);
-    EXPECT_EQ(TTabIgnoreMsg[0].Origin, "L2");
-    EXPECT_EQ(TTabIgnoreMsg[0].Message, "Message");
+    ASSERT_EQ(form->Macro->IgnoredMessages.size(), 1);
+    EXPECT_EQ(form->Macro->IgnoredMessages[0].Origin, "L2");
+    EXPECT_EQ(form->Macro->IgnoredMessages[0].Message, "Message");
     // Only the ones still met are saved.
     saveAs(path("i2.mcr"));
     EXPECT_EQ(golden::read(readFile(path("i2.mcr")), false).size(), 1);

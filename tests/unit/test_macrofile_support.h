@@ -1,7 +1,6 @@
 #pragma once
 // Shared by the macro file, password and variable tests: a main window whose
 // file dialogs, password question, priority and input box are answered here.
-#include "core/IgnoreMsg.h"
 #include "core/MacroFile.h"
 #include "core/Variables.h"
 #include "platform/fake/FakePlatform.h"
@@ -79,7 +78,6 @@ protected:
         form->Macro->setPassword({});
         form->Macro->setProtectSourceOnly(false);
         StartMode().editOnOpen = StartMode().commandLineRun = false;
-        TTabIgnoreMsg.clear();
         Variables().Clear();
         MainWindowTest::TearDown();
     }

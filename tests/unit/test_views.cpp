@@ -6,6 +6,7 @@
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "ui/BalloonTip.h"
+#include "ui/CommandTree.h"
 #include "ui/Description.h"
 #include "ui/InputBox.h"
 #include "ui/Unit1.h"
@@ -138,32 +139,32 @@ TEST(DescriptionBlocks, HeadersAndBlocks) {
 }
 
 TEST_F(ViewsTest, ChangeDescriptionReplacesTheBlockOnce) {
-    DescriptionLines = {"[Menu1]", "Macro1=Macro", ";;A;;", "a1", ";;B;;", "b1", ";;A;;", "old copy"};
+    form->Descriptions.Lines = {"[Menu1]", "Macro1=Macro", ";;A;;", "a1", ";;B;;", "b1", ";;A;;", "old copy"};
     form->RichEdit2->setPlainText("new 1\nnew 2");
     form->ChangeDescription("A");
     form->ChangeDescription("A");
-    EXPECT_EQ(DescriptionLines,
+    EXPECT_EQ(form->Descriptions.Lines,
               QStringList({"[Menu1]", "Macro1=Macro", ";;B;;", "b1", ";;A;;", "new 1", "new 2"}));
     // An empty panel leaves no block; no name changes nothing.
     form->RichEdit2->clear();
     form->ChangeDescription("B");
-    EXPECT_EQ(DescriptionLines, QStringList({"[Menu1]", "Macro1=Macro", ";;A;;", "new 1", "new 2"}));
+    EXPECT_EQ(form->Descriptions.Lines, QStringList({"[Menu1]", "Macro1=Macro", ";;A;;", "new 1", "new 2"}));
     form->RichEdit2->setPlainText("x");
     form->ChangeDescription("");
-    EXPECT_EQ(DescriptionLines.size(), 5);
+    EXPECT_EQ(form->Descriptions.Lines.size(), 5);
 }
 
 TEST_F(ViewsTest, SavingTheDescriptionsNeedsTheLanguageFile) {
-    DescriptionLines = {"[Menu1]", ";;A;;", "a"};
-    EXPECT_FALSE(SaveDescriptionLines());
+    form->Descriptions.Lines = {"[Menu1]", ";;A;;", "a"};
+    EXPECT_FALSE(form->Descriptions.Save());
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.contains("Français.lng"));
     QFile lng(platform::programFile("Français.lng"));
     ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
     lng.write("[Menu1]\r\n");
     lng.close();
-    DescriptionLines = {"[Menu1]", ";;Écran;;", "é"};
-    EXPECT_TRUE(SaveDescriptionLines());
+    form->Descriptions.Lines = {"[Menu1]", ";;Écran;;", "é"};
+    EXPECT_TRUE(form->Descriptions.Save());
     ASSERT_TRUE(lng.open(QIODevice::ReadOnly));
     EXPECT_EQ(platform::fromCp1252(lng.readAll()), "[Menu1]\r\n;;Écran;;\r\né\r\n");
 }

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 #include "ui/ActionIcons.h"
+#include "ui/CommandTree.h"
 #include "ui/CommentRows.h"
 #include "ui/Description.h"
 #include "ui/FileDialog.h"
@@ -578,7 +579,7 @@ TEST_F(ViewsMenuTest, SavingADescriptionTwiceLeavesOneBlock) {
     ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
     lng.write("[Menu1]\r\nMacro1=Macro\r\n");
     lng.close();
-    DescriptionLines = {"[Menu1]", "Macro1=Macro"};
+    form->Descriptions.Lines = {"[Menu1]", "Macro1=Macro"};
     form->TreeView1->clear();  // nodes of the test's own
     auto* clavier = new QTreeWidgetItem(form->TreeView1, {"Clavier"});
     auto* type = new QTreeWidgetItem(clavier, {"Tape de Texte"});

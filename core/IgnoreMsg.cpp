@@ -1,5 +1,0 @@
-#include "core/IgnoreMsg.h"
-
-QVector<TIgnoreMsg> TTabIgnoreMsg;
-
-void ClearIgnoreMsg() { TTabIgnoreMsg.clear(); }
