@@ -10,7 +10,7 @@
 #include "ui/FieldClipboard.h"
 #include "ui/Form.h"
 #include "ui/Unit1.h"
-#include "ui/WindowTable.h"
+#include "ui/WindowId.h"
 
 #include <QAction>
 #include <QApplication>

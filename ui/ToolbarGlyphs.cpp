@@ -7,7 +7,7 @@
 #include "ui/Form.h"
 #include "ui/StartupWindow.h"
 #include "ui/Unit1.h"
-#include "ui/WindowTable.h"
+#include "ui/WindowId.h"
 
 #include <QAbstractButton>
 #include <QDir>
