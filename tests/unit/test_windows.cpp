@@ -91,7 +91,11 @@ TEST_F(WindowsTest, TheArchitectureNotesShowTheWindowTable) {
                         .arg(WindowName(w.window), QLatin1String(w.header), QString::fromUtf8(w.purpose),
                              commands.join(u", "_s));
     }
-    EXPECT_EQ(shown, expected);
+    for (const QString& line : std::as_const(expected))
+        EXPECT_TRUE(shown.contains(line)) << "the notes lack the row " << line.toStdString();
+    for (const QString& line : std::as_const(shown))
+        EXPECT_TRUE(expected.contains(line)) << "the code has no window " << line.toStdString();
+    EXPECT_EQ(shown, expected);  // in the order of the numbers
 }
 
 // A window made after start-up takes the place the settings file kept for it.
