@@ -49,6 +49,18 @@ bool fileExists(const QString& name);
 using CheckRoutine = bool (*)(const TMacroDocument* list, const QString& params, int row, int source,
                               TCheckReport& report);
 
+// The rule of a command whose layout says all there is to check: the count of
+// its fields, then each field's kind, range or words as declared; the findings
+// name the command `name`.
+bool CheckDeclaredFields(Command command, const QString& name, const TMacroDocument* list, const QString& params,
+                         int row, int source, TCheckReport& report);
+// That rule naming the command by its keyword: a command whose fields are all
+// simple takes it in the rule table (core/DebugList.cpp) instead of a rule of its own.
+template <Command C>
+bool CheckByLayout(const TMacroDocument* list, const QString& params, int row, int source, TCheckReport& report) {
+    return CheckDeclaredFields(C, QString::fromUtf16(CommandLine(int(C)).keyword), list, params, row, source, report);
+}
+
 bool CheckGoto(const TMacroDocument*, const QString&, int, int, TCheckReport&);
 bool CheckProcedure(const TMacroDocument*, const QString&, int, int, TCheckReport&);
 bool CheckLabel(const TMacroDocument*, const QString&, int, int, TCheckReport&);

@@ -6,10 +6,8 @@
 namespace Debug {
 
 bool CheckMoveMouse(const TMacroDocument* list, const QString& params, int row, int source, TCheckReport& report) {
-    RowCheck c(list, params, row, source, report);
-    if (!c.needDeclaredFields(Command::MoveMouse)) return c.ok;
-    c.validate(c.declared(Command::MoveMouse, QStringLiteral("Déplacement souris")));
-    return c.ok;
+    return CheckDeclaredFields(Command::MoveMouse, QStringLiteral("Déplacement souris"), list, params, row, source,
+                               report);
 }
 
 bool CheckClick(const TMacroDocument* list, const QString& params, int row, int source, TCheckReport& report) {

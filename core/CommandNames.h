@@ -1,9 +1,10 @@
 #pragma once
 // The command table: one line per built-in command, from which the keywords,
-// the icons, the palette and the edit entry derive. A keyword's case number
-// is its position plus one; a keyword not in the table (case 0) is a plug-in
-// command. The dispatcher's handlers and the checker's rules are tables
-// indexed by the same enumeration, checked at compile time (CoversEveryCommand).
+// the icons, the palette, the edit entry and the place of its description
+// derive. A keyword's case number is its position plus one; a keyword not in
+// the table (case 0) is a plug-in command. The dispatcher's handlers, the
+// checker's rules and the parameter layouts are tables indexed by the same
+// enumeration, checked at compile time (CoversEveryCommand).
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -32,42 +33,77 @@ struct CommandInfo {
     int place;        // left to right on that page, from 0
     int button;       // its button "SpeedButton<n>"
     const char16_t* hint;
+    const char16_t* node;  // the node of the command tree (core/CommandTreeNodes.h) that
+                           // describes it, by its built-in path; null: described under its keyword
 };
 
 inline constexpr CommandInfo kCommands[] = {
     // id                       keyword                icon form page          place button hint
-    {Command::Goto,              u"Goto",               8,  3,  PalettePage::Standard,  7,  7,  u"Goto"},
-    {Command::Procedure,         u"Procedure",          28, 36, PalettePage::Standard,  8,  38, u"Procédure"},
-    {Command::Label,             u"Label",              7,  3,  PalettePage::Standard,  6,  6,  u"Label"},
-    {Command::Examine,           u"Examine",            11, 11, PalettePage::Supplement, 4,  11, u"Examine"},
-    {Command::Variable,          u"Variable",           9,  8,  PalettePage::Supplement, 0,  9,  u"Variable"},
-    {Command::ScriptEval,        u"ScriptEval",         27, 25, PalettePage::Supplement, 12, 37, u"Ms Script"},
-    {Command::MoveMouse,         u"Move Mouse",         3,  5,  PalettePage::Standard,  2,  4,  u"Déplacement souris"},
-    {Command::Click,             u"Click",              2,  6,  PalettePage::Standard,  3,  3,  u"Clique souris"},
-    {Command::TrouveImage,       u"Trouve image",       22, 22, PalettePage::Supplement, 11, 19, u"Trouve image"},
-    {Command::Lire,              u"Lire",               16, 15, PalettePage::Supplement, 8,  15, u"Lire et Ecrire"},
-    {Command::Ecrire,            u"Ecrire",             16, 15, PalettePage::None,       0,  0,  nullptr},
-    {Command::Calcul,            u"Calcul",             12, 12, PalettePage::Supplement, 5,  12, u"Calcul"},
-    {Command::CalculEvolue,      u"Calcul évolué",      26, 24, PalettePage::Supplement, 6,  22, u"Calcul évolué"},
-    {Command::Fonction,          u"Fonction",           13, 13, PalettePage::Supplement, 7,  13, u"Fonctions"},
-    {Command::Commentaire,       u"Commentaire",        15, 14, PalettePage::None,       0,  0,  nullptr},
-    {Command::Champs,            u"Champs",             21, 30, PalettePage::Supplement, 1,  18, u"Champs"},
-    {Command::Type,              u"Type",               0,  2,  PalettePage::Standard,  0,  1,  u"Tape de texte"},
-    {Command::Execute,           u"Execute",            5,  26, PalettePage::Standard,  4,  5,  u"Executer un fichier, ouvrir une page internet"},
-    {Command::ParcoursSouris,    u"Parcours souris",    3,  0,  PalettePage::None,       0,  0,  nullptr},
-    {Command::TypeSpecial,       u"Type Special",       4,  4,  PalettePage::Standard,  1,  2,  u"Combinaison de touche"},
-    {Command::Objet,             u"Objet",              17, 16, PalettePage::None,       0,  0,  nullptr},
-    {Command::Question,          u"Question",           10, 9,  PalettePage::Supplement, 2,  10, u"Question"},
-    {Command::Manipulation,      u"Manipulation",       18, 18, PalettePage::Supplement, 9,  16, u"Manipulation objet"},
-    {Command::Pause,             u"Pause",              6,  7,  PalettePage::Standard,  5,  8,  u"Marquer une pause"},
-    {Command::OutilFichier,      u"Outil Fichier",      20, 27, PalettePage::Supplement, 10, 17, u"Outils divers, alimentation, fichier, capture ecran ..."},
-    {Command::OutilEcran,        u"Outil Ecran",        20, 27, PalettePage::None,       0,  0,  nullptr},
-    {Command::OutilAffichage,    u"Outil Affichage",    20, 27, PalettePage::None,       0,  0,  nullptr},
-    {Command::OutilAlimentation, u"Outil Alimentation", 20, 27, PalettePage::None,       0,  0,  nullptr},
-    {Command::OutilRepertoire,   u"Outil Répertoire",   20, 27, PalettePage::None,       0,  0,  nullptr},
-    {Command::Quitter,           u"Quitter",            14, 0,  PalettePage::Standard,  9,  14, u"Quitter"},
-    {Command::Inclusion,         u"Inclusion",          29, 0,  PalettePage::Supplement, 13, 30, u"Inclusion"},
-    {Command::Message,           u"Message",            30, 9,  PalettePage::Supplement, 3,  31, u"Message"},
+    //                          node of the command tree that describes it
+    {Command::Goto,              u"Goto",               8,  3,  PalettePage::Standard,  7,  7,  u"Goto",
+                                 u"Label & Goto > Goto"},
+    {Command::Procedure,         u"Procedure",          28, 36, PalettePage::Standard,  8,  38, u"Procédure",
+                                 u"Procédure"},
+    {Command::Label,             u"Label",              7,  3,  PalettePage::Standard,  6,  6,  u"Label",
+                                 u"Label & Goto > Label"},
+    {Command::Examine,           u"Examine",            11, 11, PalettePage::Supplement, 4,  11, u"Examine",
+                                 u"Examine"},
+    {Command::Variable,          u"Variable",           9,  8,  PalettePage::Supplement, 0,  9,  u"Variable",
+                                 u"Variable"},
+    {Command::ScriptEval,        u"ScriptEval",         27, 25, PalettePage::Supplement, 12, 37, u"Ms Script",
+                                 u"Script"},
+    {Command::MoveMouse,         u"Move Mouse",         3,  5,  PalettePage::Standard,  2,  4,  u"Déplacement souris",
+                                 u"Souris > Déplacement"},
+    {Command::Click,             u"Click",              2,  6,  PalettePage::Standard,  3,  3,  u"Clique souris",
+                                 u"Souris > Clique"},
+    {Command::TrouveImage,       u"Trouve image",       22, 22, PalettePage::Supplement, 11, 19, u"Trouve image",
+                                 u"Trouve Image > Trouve Image"},
+    {Command::Lire,              u"Lire",               16, 15, PalettePage::Supplement, 8,  15, u"Lire et Ecrire",
+                                 u"Lire et Ecrire > Lire"},
+    {Command::Ecrire,            u"Ecrire",             16, 15, PalettePage::None,       0,  0,  nullptr,
+                                 u"Lire et Ecrire > Ecrire"},
+    {Command::Calcul,            u"Calcul",             12, 12, PalettePage::Supplement, 5,  12, u"Calcul",
+                                 u"Calcul"},
+    {Command::CalculEvolue,      u"Calcul évolué",      26, 24, PalettePage::Supplement, 6,  22, u"Calcul évolué",
+                                 u"Calcul > Évolué"},
+    {Command::Fonction,          u"Fonction",           13, 13, PalettePage::Supplement, 7,  13, u"Fonctions",
+                                 u"Fonction"},
+    {Command::Commentaire,       u"Commentaire",        15, 14, PalettePage::None,       0,  0,  nullptr,
+                                 u"Commentaire > Commentaire"},
+    {Command::Champs,            u"Champs",             21, 30, PalettePage::Supplement, 1,  18, u"Champs",
+                                 u"Champs > Champs"},
+    {Command::Type,              u"Type",               0,  2,  PalettePage::Standard,  0,  1,  u"Tape de texte",
+                                 u"Clavier > Tape de Texte"},
+    {Command::Execute,           u"Execute",            5,  26, PalettePage::Standard,  4,  5,  u"Executer un fichier, ouvrir une page internet",
+                                 u"Exécute"},
+    {Command::ParcoursSouris,    u"Parcours souris",    3,  0,  PalettePage::None,       0,  0,  nullptr,
+                                 nullptr},
+    {Command::TypeSpecial,       u"Type Special",       4,  4,  PalettePage::Standard,  1,  2,  u"Combinaison de touche",
+                                 u"Clavier > Combinaison de touche"},
+    {Command::Objet,             u"Objet",              17, 16, PalettePage::None,       0,  0,  nullptr,
+                                 u"Objet > Objet"},
+    {Command::Question,          u"Question",           10, 9,  PalettePage::Supplement, 2,  10, u"Question",
+                                 u"Fenêtre > Question"},
+    {Command::Manipulation,      u"Manipulation",       18, 18, PalettePage::Supplement, 9,  16, u"Manipulation objet",
+                                 u"Manipulation sur objet"},
+    {Command::Pause,             u"Pause",              6,  7,  PalettePage::Standard,  5,  8,  u"Marquer une pause",
+                                 u"Pause > Pause"},
+    {Command::OutilFichier,      u"Outil Fichier",      20, 27, PalettePage::Supplement, 10, 17, u"Outils divers, alimentation, fichier, capture ecran ...",
+                                 u"Outils divers > Fichier"},
+    {Command::OutilEcran,        u"Outil Ecran",        20, 27, PalettePage::None,       0,  0,  nullptr,
+                                 u"Outils divers > Ecran"},
+    {Command::OutilAffichage,    u"Outil Affichage",    20, 27, PalettePage::None,       0,  0,  nullptr,
+                                 u"Outils divers > Affichage"},
+    {Command::OutilAlimentation, u"Outil Alimentation", 20, 27, PalettePage::None,       0,  0,  nullptr,
+                                 u"Outils divers > Alimentation"},
+    {Command::OutilRepertoire,   u"Outil Répertoire",   20, 27, PalettePage::None,       0,  0,  nullptr,
+                                 u"Outils divers > Répertoire"},
+    {Command::Quitter,           u"Quitter",            14, 0,  PalettePage::Standard,  9,  14, u"Quitter",
+                                 u"Quitter > Quitter"},
+    {Command::Inclusion,         u"Inclusion",          29, 0,  PalettePage::Supplement, 13, 30, u"Inclusion",
+                                 nullptr},
+    {Command::Message,           u"Message",            30, 9,  PalettePage::Supplement, 3,  31, u"Message",
+                                 u"Fenêtre > Message"},
 };
 static_assert(std::size(kCommands) == kCommandCount, "kCommands: one line per command");
 

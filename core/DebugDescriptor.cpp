@@ -151,6 +151,13 @@ TstructOrdre RowCheck::declared(Command command, const QString& name, const QLis
     return d;
 }
 
+bool CheckDeclaredFields(Command command, const QString& name, const TMacroDocument* list, const QString& params,
+                         int row, int source, TCheckReport& report) {
+    RowCheck c(list, params, row, source, report);
+    if (c.needDeclaredFields(command)) c.validate(c.declared(command, name));
+    return c.ok;
+}
+
 QString kindOf(const QString& name) { return mdlfnct::GetVarType(name); }
 
 bool isInt(const QString& text) { return mdlfnct::IsInteger(text); }

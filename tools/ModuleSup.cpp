@@ -13,7 +13,7 @@
 #include "ui/Description.h"
 #include "ui/EditorHost.h"
 #include "ui/Form.h"
-#include "ui/WindowTable.h"
+#include "ui/WindowId.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -403,7 +403,7 @@ void LoadLanguageFile(const QString& name) {
     mainWindow().window->setProperty(kLanguageInUse, path);
     applyMenus(ini);
     applyMainWindow(ini);
-    for (const WindowInfo& w : kWindowTable) ApplyLanguageSection(ini, WindowName(w.id), MadeWindow(w.id));
+    for (WindowId w : kWindowIds) ApplyLanguageSection(ini, WindowName(w), MadeWindow(w));
     for (const QString& key : ini.ReadSection(u"Debug"_s))
         SetMessageText(u"Debug"_s, key, ini.ReadString(u"Debug"_s, key, QString()));
     EditorHost()->ShowLanguage();

@@ -11,7 +11,7 @@
 #include "ui/OptionsWindow.h"
 #include "ui/Form.h"
 #include "ui/Unit1.h"
-#include "ui/WindowTable.h"
+#include "ui/WindowId.h"
 
 #include <QAction>
 #include <QApplication>

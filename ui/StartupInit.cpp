@@ -19,7 +19,7 @@
 #include "ui/MacroList.h"
 #include "ui/StartupWindow.h"
 #include "ui/Unit1.h"
-#include "ui/WindowTable.h"
+#include "ui/WindowId.h"
 
 #include <QAbstractButton>
 #include <QAction>

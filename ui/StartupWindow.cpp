@@ -21,7 +21,7 @@
 #include "ui/History.h"
 #include "ui/Unit1.h"
 #include "ui/WatchList.h"
-#include "ui/WindowTable.h"
+#include "ui/WindowId.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,17 +41,17 @@
 
 namespace {
 
-// Windows whose position is kept and which take the XP look: every window of
-// the table, the internal-error window and the recorder (at the bottom right
-// of the screen, in the base look) excepted.
+// Windows whose position is kept and which take the XP look: every window,
+// the internal-error window and the recorder (at the bottom right of the
+// screen, in the base look) excepted.
 bool positioned(int n) {
-    return n >= 1 && n <= kLastWindow && n != int(WindowId::InternalError) && n != int(WindowId::Recorder);
+    return IsWindowNumber(n) && n != int(WindowId::InternalError) && n != int(WindowId::Recorder);
 }
 
 QList<QPair<int, QWidget*>> positionedWindows() {
     QList<QPair<int, QWidget*>> out;
-    for (const WindowInfo& window : kWindowTable)
-        if (QWidget* w = MadeWindow(window.id); w && positioned(int(window.id))) out.append({int(window.id), w});
+    for (WindowId window : kWindowIds)
+        if (QWidget* w = MadeWindow(window); w && positioned(int(window))) out.append({int(window), w});
     return out;
 }
 

@@ -8,9 +8,6 @@
 #include <QList>
 #include <QWidget>
 
-// The highest window number.
-constexpr int kLastWindow = 37;
-
 using WindowMaker = QWidget* (*)();
 using WindowPreparer = void (*)(QWidget& window);
 

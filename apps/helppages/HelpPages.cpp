@@ -1,5 +1,6 @@
 #include "HelpPages.h"
 
+#include "core/CommandNames.h"
 #include "core/CommandTreeNodes.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
@@ -15,13 +16,19 @@ namespace helppages {
 
 namespace {
 
-// What is described beside the built-in nodes: the commands no node stands
-// for, under their keywords, and the branch of the plug-ins the program adds
-// to the tree (engine/GestionCommande.cpp), with its categories.
-constexpr const char16_t* kKeysOutsideTheTree[] = {u"Parcours souris", u"Inclusion", u"Plugins"};
+// What is described beside the built-in nodes: the commands no node
+// describes (the command table's node column), under their keywords, then
+// the branch of the plug-ins the program adds to the tree
+// (engine/GestionCommande.cpp), with its categories.
+QStringList keysOutsideTheTree() {
+    QStringList keys;
+    for (const CommandInfo& c : kCommands)
+        if (!c.node) keys << QString::fromUtf16(c.keyword);
+    return keys << u"Plugins"_s;
+}
 
-// The help context a dialog, or one choice of a dialog, has, and the node
-// whose section F1 opens there.
+// The help context a dialog, or one choice of a dialog, has, and the node (or
+// the key outside the tree) whose section F1 opens there.
 struct Anchor {
     int context;
     const char16_t* node;
@@ -144,7 +151,7 @@ QVector<Node> CommandNodes(const QString& languageFile) {
 QVector<Description> ReadDescriptions(const QString& source, const QVector<Node>& nodes, QStringList& errors) {
     QStringList keys;
     for (const Node& n : nodes) keys << n.baseKey;
-    for (const char16_t* key : kKeysOutsideTheTree) keys << QString::fromUtf16(key);
+    keys << keysOutsideTheTree();
 
     QHash<QString, QStringList> blocks;
     QString key;
@@ -201,12 +208,12 @@ QString HelpPage(const QString& frame, const QVector<Node>& nodes, const QVector
     for (const QString& mark : {marker, headEnd})
         if (!frame.contains(mark)) errors << u"Le cadre de l'aide n'a pas la marque %1."_s.arg(mark);
 
-    QHash<QString, int> contexts;  // node's built-in key -> its help context
+    QHash<QString, int> contexts;  // a description's built-in key -> its help context
     for (const Anchor& a : kDialogAnchors) {
-        const QString node = QString::fromUtf16(a.node);
-        if (!std::any_of(nodes.begin(), nodes.end(), [&](const Node& n) { return n.baseKey == node; }))
-            errors << u"Contexte d'aide %1 sur un nœud inconnu : « %2 »."_s.arg(a.context).arg(node);
-        contexts.insert(node, a.context);
+        const QString key = QString::fromUtf16(a.node);
+        if (!std::any_of(descriptions.begin(), descriptions.end(), [&](const Description& d) { return d.key == key; }))
+            errors << u"Contexte d'aide %1 sur un nœud inconnu : « %2 »."_s.arg(a.context).arg(key);
+        contexts.insert(key, a.context);
     }
 
     QString contents = u"<ul class=\"sommaire\">\n"_s;
@@ -214,9 +221,10 @@ QString HelpPage(const QString& frame, const QVector<Node>& nodes, const QVector
     for (qsizetype i = 0; i < descriptions.size(); ++i) {
         const bool inTree = i < nodes.size();
         const QString title = inTree ? nodes[i].shownKey : descriptions[i].key;
-        const QString anchor = !inTree ? outsideAnchor(title)
-                               : contexts.contains(nodes[i].baseKey) ? QString::number(contexts[nodes[i].baseKey])
-                                                                      : u"n%1"_s.arg(i);
+        const QString& key = descriptions[i].key;
+        const QString anchor = contexts.contains(key) ? QString::number(contexts[key])
+                               : inTree               ? u"n%1"_s.arg(i)
+                                                      : outsideAnchor(title);
         const int level = inTree ? nodes[i].level : 0;
         if (level == 0)
             contents += u"<li><a href=\"#%1\">%2</a></li>\n"_s.arg(anchor, escaped(title));

@@ -37,8 +37,8 @@ QByteArray LanguageFile(QByteArray sections, const QVector<Node>& nodes, const Q
 
 // The help page: the frame with the pages' style added to its head, and its
 // marker "<!-- commandes -->" replaced by the contents and a section per node
-// (under the anchor of its help context when a dialog has one) and per
-// description outside the tree.
+// and per description outside the tree, under the anchor of its help context
+// when a dialog has one.
 QString HelpPage(const QString& frame, const QVector<Node>& nodes, const QVector<Description>& descriptions,
                  QStringList& errors);
 

@@ -3,6 +3,7 @@
 #include "apps/orvanel/AppServices.h"
 #include "apps/orvanel/PluginMenu.h"
 #include "apps/orvanel/ProgramIcon.h"
+#include "apps/orvanel/WindowTable.h"
 #include "core/CrashReport.h"
 #include "core/Debug.h"
 #include "core/FatalSignal.h"
@@ -13,33 +14,7 @@
 #include "editors/CommandTree.h"
 #include "editors/Palette.h"
 #include "editors/PluginPalette.h"
-#include "editors/Unit10.h"
-#include "editors/Unit11.h"
-#include "editors/Unit12.h"
-#include "editors/Unit13.h"
-#include "editors/Unit14.h"
-#include "editors/Unit15.h"
 #include "editors/Unit16.h"
-#include "editors/Unit17.h"
-#include "editors/Unit18.h"
-#include "editors/Unit2.h"
-#include "editors/Unit20.h"
-#include "editors/Unit21.h"
-#include "editors/Unit22.h"
-#include "editors/Unit24.h"
-#include "editors/Unit25.h"
-#include "editors/Unit26.h"
-#include "editors/Unit27.h"
-#include "editors/Unit28.h"
-#include "editors/Unit3.h"
-#include "editors/Unit30.h"
-#include "editors/Unit36.h"
-#include "editors/Unit4.h"
-#include "editors/Unit5.h"
-#include "editors/Unit6.h"
-#include "editors/Unit7.h"
-#include "editors/Unit8.h"
-#include "editors/Unit9.h"
 #include "engine/GestionCommande.h"
 #include "engine/HotKeyManager.h"
 #include "engine/Runner.h"
@@ -50,18 +25,11 @@
 #include "tools/ModuleSup.h"
 #include "tools/OtherLang.h"
 #include "tools/Unit19.h"
-#include "tools/Unit23.h"
 #include "tools/Unit33.h"
-#include "tools/Unit37.h"
 #include "ui/CrashViewer.h"
-#include "ui/Erreurcompil.h"
 #include "ui/OrvanelApplication.h"
 #include "ui/Recovery.h"
 #include "ui/Unit1.h"
-#include "ui/Unit29.h"
-#include "ui/Unit32.h"
-#include "ui/Unit34.h"
-#include "ui/WindowTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,57 +38,6 @@
 #include <cstdio>
 
 namespace {
-
-template <class T>
-QWidget* make() {
-    return new T;
-}
-
-// How every window is made on first use, one line per window of the window
-// table (ui/WindowTable.h); the main window is made by CreateForms.
-struct WindowMakerEntry {
-    WindowId window;
-    WindowMaker make;
-};
-constexpr WindowMakerEntry kWindows[] = {
-    {WindowId::Main, nullptr},
-    {WindowId::Type, make<TForm2>},
-    {WindowId::LabelGoto, make<TForm3>},
-    {WindowId::TypeSpecial, make<TForm4>},
-    {WindowId::MoveMouse, make<TForm5>},
-    {WindowId::Click, make<TForm6>},
-    {WindowId::Pause, make<TForm7>},
-    {WindowId::Variable, make<TForm8>},
-    {WindowId::QuestionMessage, make<TForm9>},
-    {WindowId::RunQuestion, make<TForm10>},
-    {WindowId::Examine, make<TForm11>},
-    {WindowId::Calcul, make<TForm12>},
-    {WindowId::Fonction, make<TForm13>},
-    {WindowId::Commentaire, make<TForm14>},
-    {WindowId::LireEcrire, make<TForm15>},
-    {WindowId::Spy, make<TForm16>},
-    {WindowId::WindowList, make<TForm17>},
-    {WindowId::Manipulation, make<TForm18>},
-    {WindowId::Options, make<TForm19>},
-    {WindowId::SystemVariables, make<TForm20>},
-    {WindowId::Information, make<TForm21>},
-    {WindowId::TrouveImage, make<TForm22>},
-    {WindowId::About, make<TForm23>},
-    {WindowId::CalculEvolue, make<TForm24>},
-    {WindowId::ScriptEval, make<TForm25>},
-    {WindowId::Execute, make<TForm26>},
-    {WindowId::ToolBox, make<TForm27>},
-    {WindowId::Recorder, make<TForm28>},
-    {WindowId::Progress, make<TForm29>},
-    {WindowId::Champs, make<TForm30>},
-    {WindowId::Password, make<TForm32>},
-    {WindowId::ExportFiles, make<TForm33>},
-    {WindowId::InternalError, make<TForm34>},
-    {WindowId::CheckErrors, make<TForm35>},
-    {WindowId::Procedure, make<TForm36>},
-    {WindowId::OtherLanguage, make<TForm37>},
-};
-static_assert(CoversEveryWindow(kWindows), "kWindows: one maker per window, in the order of the window table");
 
 // What start-up does to every window, done to each one made later, in the
 // order start-up does it: the settings' loading, then the main window's
@@ -135,8 +52,8 @@ constexpr WindowPreparer kPreparers[] = {ApplyTextColors, ShowTakenHotKeys, Load
 }  // namespace
 
 TForm1* CreateForms() {
-    for (const auto& [window, make] : kWindows)
-        if (make) RegisterWindow(window, make);
+    for (const WindowLine& w : WindowTable())
+        if (w.make) RegisterWindow(w.window, w.make);
     for (WindowPreparer prepare : kPreparers) OnWindowMade(prepare);
     // Every window, the tray and the About box show the program's icon.
     QApplication::setWindowIcon(ProgramIcon());

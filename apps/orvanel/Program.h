@@ -5,8 +5,9 @@
 
 class TForm1;
 
-// Registers how each window is made and prepared (ui/Windows.h), makes the
-// main window and loads the settings. Returns the main window.
+// Registers how each window is made (the window table, WindowTable.h) and
+// prepared (ui/Windows.h), makes the main window and loads the settings.
+// Returns the main window.
 TForm1* CreateForms();
 // Ends the main window's life (TForm1::FormDestroy), then deletes every
 // window, the last made first.

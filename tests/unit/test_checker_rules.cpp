@@ -1,6 +1,7 @@
 // One faulty row of each kind and the exact findings it gives.
 #include "tests/unit/test_checker_support.h"
 
+#include "core/CheckRules.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QDir>
@@ -268,6 +269,25 @@ TEST_F(CheckerTest, MoveMouseReachesEveryMonitor) {
     for (const auto& [params, found] : cases) {
         setRows({{"Move Mouse", params}});
         EXPECT_EQ(checkRow(0), found.isEmpty()) << params.toStdString();
+        EXPECT_EQ(checkList(), found) << params.toStdString();
+    }
+}
+
+// The rule a command takes from its layout alone: the field count, then each
+// field as declared, the command named by its keyword.
+TEST_F(CheckerTest, TheLayoutRuleChecksTheCountThenEachDeclaredField) {
+    const std::pair<QString, QStringList> cases[] = {
+        {"1;2;", {E(1, kNbParam)}},
+        {"5;800;Sideways;",
+         {E(1, generic(2, "Move Mouse", "variable numérique, valeur comprise entre 0 et 768")),
+          E(1, generic(3, "Move Mouse", "Direct, Indirect"))}},
+        {"1024;768;Direct;", {}},
+    };
+    for (const auto& [params, found] : cases) {
+        Debug::ProgramCheckReport().Clear();
+        EXPECT_EQ(Debug::CheckByLayout<Command::MoveMouse>(form->Macro, params, 0, 0, Debug::ProgramCheckReport()),
+                  found.isEmpty())
+            << params.toStdString();
         EXPECT_EQ(checkList(), found) << params.toStdString();
     }
 }

@@ -40,48 +40,6 @@ namespace {
 
 const QStringList kLanguages = {u"Français"_s, u"English"_s};
 
-// Where each command is described: its node of the tree (built-in path), or,
-// for a command no node stands for, the block under its keyword.
-struct CommandPlace {
-    const char16_t* keyword;
-    const char16_t* node;  // null: no node
-};
-constexpr CommandPlace kCommandPlaces[] = {
-    {u"Goto", u"Label & Goto > Goto"},
-    {u"Procedure", u"Procédure"},
-    {u"Label", u"Label & Goto > Label"},
-    {u"Examine", u"Examine"},
-    {u"Variable", u"Variable"},
-    {u"ScriptEval", u"Script"},
-    {u"Move Mouse", u"Souris > Déplacement"},
-    {u"Click", u"Souris > Clique"},
-    {u"Trouve image", u"Trouve Image > Trouve Image"},
-    {u"Lire", u"Lire et Ecrire > Lire"},
-    {u"Ecrire", u"Lire et Ecrire > Ecrire"},
-    {u"Calcul", u"Calcul"},
-    {u"Calcul évolué", u"Calcul > Évolué"},
-    {u"Fonction", u"Fonction"},
-    {u"Commentaire", u"Commentaire > Commentaire"},
-    {u"Champs", u"Champs > Champs"},
-    {u"Type", u"Clavier > Tape de Texte"},
-    {u"Execute", u"Exécute"},
-    {u"Parcours souris", nullptr},
-    {u"Type Special", u"Clavier > Combinaison de touche"},
-    {u"Objet", u"Objet > Objet"},
-    {u"Question", u"Fenêtre > Question"},
-    {u"Manipulation", u"Manipulation sur objet"},
-    {u"Pause", u"Pause > Pause"},
-    {u"Outil Fichier", u"Outils divers > Fichier"},
-    {u"Outil Ecran", u"Outils divers > Ecran"},
-    {u"Outil Affichage", u"Outils divers > Affichage"},
-    {u"Outil Alimentation", u"Outils divers > Alimentation"},
-    {u"Outil Répertoire", u"Outils divers > Répertoire"},
-    {u"Quitter", u"Quitter > Quitter"},
-    {u"Inclusion", nullptr},
-    {u"Message", u"Fenêtre > Message"},
-};
-static_assert(std::size(kCommandPlaces) == kCommandCount, "kCommandPlaces: one line per command");
-
 QString shipped(const QString& name) { return QStringLiteral(SHIPPED_TEXTS "/") + name; }
 
 QString helpFileOf(const QString& language) {
@@ -181,7 +139,8 @@ TEST_F(HelpTest, EveryNodeAndEveryCommandIsDescribedInBothLanguages) {
             EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet3);
             described[language] << text;
         }
-        for (const CommandPlace& c : kCommandPlaces) {
+        // Each command where the command table says it is described: its node, else its keyword.
+        for (const CommandInfo& c : kCommands) {
             const QString keyword = QString::fromUtf16(c.keyword);
             QString text = DescriptionBlock(form->Descriptions.Lines, keyword).join(u'\n');
             if (c.node) {

@@ -86,10 +86,11 @@ TEST_F(PaletteTest, QuitterIsAddedAtOnce) {
 }
 
 // Each button opens its command's dialog for adding, a command dialog of the
-// window table; nothing is said and nothing added yet.
+// window table; nothing is said and nothing added yet. Only "Quitter" and
+// "Inclusion" add their row without one (tested on their own).
 TEST_F(PaletteTest, EveryButtonOpensItsDialogForAdding) {
     for (const CommandInfo& c : paletteCommands()) {
-        if (c.form == 0) continue;
+        if (c.id == Command::Quitter || c.id == Command::Inclusion) continue;
         messages.shown.clear();
         form->PaletteButton(c.button)->click();
         TCommandDialog* d = CommandDialog(c.form);

@@ -3,6 +3,7 @@
 // "Exemple". Messages sent here go to the main window's handler as the
 // host passes a plug-in's on.
 #include "core/CommandIcons.h"
+#include "core/CommandNames.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Variables.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -96,7 +98,11 @@ TEST_F(PluginTest, ButtonsGoOnTheirCategoryTabAfterTheBuiltInOnes) {
         const char* rubrique;
         int place;  // built-in buttons of the page come first
     };
-    const Case cases[] = {{"Standard", 10}, {"Supplément", 14}, {"Mes outils", 0}, {"Mes outils", 1}};
+    auto builtIn = [](PalettePage page) { return int(std::ranges::count(kCommands, page, &CommandInfo::page)); };
+    const Case cases[] = {{"Standard", builtIn(PalettePage::Standard)},
+                          {"Supplément", builtIn(PalettePage::Supplement)},
+                          {"Mes outils", 0},
+                          {"Mes outils", 1}};
     const QRect first = form->PaletteButton(1)->geometry();
     const int step = form->PaletteButton(2)->x() - first.x();
     for (const Case& c : cases) {

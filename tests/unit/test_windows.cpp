@@ -2,6 +2,7 @@
 // window is made on first use, once, and prepared as start-up prepares
 // windows; the end deletes them the last made first.
 #include "apps/orvanel/Program.h"
+#include "apps/orvanel/WindowTable.h"
 #include "core/CommandNames.h"
 #include "editors/Unit5.h"
 #include "editors/Unit7.h"
@@ -11,7 +12,6 @@
 #include "tests/support/TestSupport.h"
 #include "tools/Unit23.h"
 #include "ui/Unit1.h"
-#include "ui/WindowTable.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -54,11 +54,11 @@ TEST_F(WindowsTest, TheEditorMakesTheDialogOfACommand) {
 // with the name its number gives, declared in the header the table names.
 TEST_F(WindowsTest, EveryWindowOfTheTableIsRegisteredAsItsClass) {
     QList<int> others;
-    for (const WindowInfo& w : kWindowTable) {
-        const QString name = WindowName(w.id), className = u"T"_s + name;
-        if (w.id != WindowId::Main) others << int(w.id);
-        QWidget* window = Window(w.id);
-        ASSERT_NE(window, nullptr) << name.toStdString() << ": no maker in kWindows";
+    for (const WindowLine& w : WindowTable()) {
+        const QString name = WindowName(w.window), className = u"T"_s + name;
+        if (w.window != WindowId::Main) others << int(w.window);
+        QWidget* window = Window(w.window);
+        ASSERT_NE(window, nullptr) << name.toStdString() << ": no maker in the window table";
         EXPECT_EQ(window->objectName(), name);
         EXPECT_EQ(QString::fromLatin1(window->metaObject()->className()), className);
         QFile header(QStringLiteral(SOURCE_DIR "/") + QLatin1String(w.header));
@@ -83,15 +83,19 @@ TEST_F(WindowsTest, TheArchitectureNotesShowTheWindowTable) {
         shown << cells.mid(1, cells.size() - 2).join(u" | "_s);
     }
     QStringList expected;
-    for (const WindowInfo& w : kWindowTable) {
+    for (const WindowLine& w : WindowTable()) {
         QStringList commands;
         for (const CommandInfo& c : kCommands)
-            if (c.form == int(w.id)) commands << u"\""_s + QString::fromUtf16(c.keyword) + u'"';
-        expected << u"%1 | `T%2` | `%3` | %4 | %5"_s.arg(int(w.id))
-                        .arg(WindowName(w.id), QLatin1String(w.header), QString::fromUtf8(w.purpose),
+            if (c.form == int(w.window)) commands << u"\""_s + QString::fromUtf16(c.keyword) + u'"';
+        expected << u"%1 | `T%2` | `%3` | %4 | %5"_s.arg(int(w.window))
+                        .arg(WindowName(w.window), QLatin1String(w.header), QString::fromUtf8(w.purpose),
                              commands.join(u", "_s));
     }
-    EXPECT_EQ(shown, expected);
+    for (const QString& line : std::as_const(expected))
+        EXPECT_TRUE(shown.contains(line)) << "the notes lack the row " << line.toStdString();
+    for (const QString& line : std::as_const(shown))
+        EXPECT_TRUE(expected.contains(line)) << "the code has no window " << line.toStdString();
+    EXPECT_EQ(shown, expected);  // in the order of the numbers
 }
 
 // A window made after start-up takes the place the settings file kept for it.
