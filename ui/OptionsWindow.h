@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog as the main window asks it; the dialog itself
 // (tools/Unit19.h) is made above the main window's layer.
-#include "ui/WindowTable.h"
+#include "ui/WindowId.h"
 
 // The pages the main window opens the dialog on.
 enum class OptionsPage { Miscellaneous, Launches };
