@@ -215,12 +215,14 @@ TEST_F(Fonction, Disks) {
     EXPECT_EQ(fonction("R;Disque;Type de disque;/nulle/part/;"), "Does not exist");
     EXPECT_FALSE(fonction("R;Disque;Type de disque;/;").isEmpty());
     EXPECT_EQ(fonction("R;Disque;Inconnue;/;"), "");
-    // Other programs write meanwhile: the free size lies between two readings.
+    // Other programs write and delete meanwhile (a build, the other tests): the
+    // free size lies between two readings, give or take what they moved.
+    constexpr double kMoved = 256e6;
     const qint64 before = platform::DiskOf("/").bytesFree;
     const double free = fonction("R;Disque;Taille Disponible;/;").toDouble() * 1e6;
     const qint64 after = platform::DiskOf("/").bytesFree;
-    EXPECT_GE(free + 1e4, double(qMin(before, after)));
-    EXPECT_LE(free - 1e4, double(qMax(before, after)));
+    EXPECT_GE(free + kMoved, double(qMin(before, after)));
+    EXPECT_LE(free - kMoved, double(qMax(before, after)));
 }
 
 TEST_F(Fonction, Files) {

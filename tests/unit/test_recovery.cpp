@@ -234,6 +234,20 @@ struct Program {
     }
     static QString file(const QTemporaryDir& dir, const QString& name) { return QDir(dir.path()).filePath(name); }
     QString log() const { return file(home, "crash.log"); }
+    // Waits until the program's start-up is over, however slow (a sanitizer's
+    // build, a loaded machine): its processor time stops growing for half a
+    // second. False when it ended meanwhile.
+    bool waitUntilIdle() {
+        const QString stat = QStringLiteral("/proc/%1/stat").arg(process.processId());
+        auto used = [&stat] {  // user and system time, fields 14 and 15 after the command's ")"
+            const QByteArray text = ReadBytes(stat);
+            const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : -1;
+        };
+        for (qint64 last = -1, now = used(); now != last; last = now, now = used())
+            if (process.waitForFinished(500)) return false;
+        return true;
+    }
     QTemporaryDir home;
     QProcess process;
 };
@@ -245,7 +259,7 @@ TEST(FatalSignal, TheEditorKilledLeavesItsReportAndShowsIt) {
         SCOPED_TRACE(signal);
         Program editor;
         ASSERT_TRUE(editor.process.waitForStarted());
-        ASSERT_FALSE(editor.process.waitForFinished(3000)) << "the editor waits for its user";
+        ASSERT_TRUE(editor.waitUntilIdle()) << "the editor waits for its user";
         ::kill(pid_t(editor.process.processId()), signal);
         ASSERT_TRUE(editor.process.waitForFinished(5000));
         EXPECT_EQ(editor.process.exitStatus(), QProcess::CrashExit) << "it ends with the signal";
