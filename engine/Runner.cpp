@@ -82,7 +82,7 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
         if (state_.AutoRun) EndUnattendedRun();
         return;
     }
-    mdlfnct::BuildKeyNameTable(ctx_.Desktop());
+    mdlfnct::KeyNameTable(ctx_.Desktop());  // a key the layout cannot map is warned before the first row
     report_.Start();
     state_.RunStartTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     state_.ExecutedCount = 0;

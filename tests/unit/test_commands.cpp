@@ -165,7 +165,6 @@ TEST_F(Commands, TypeSpecialPressesAndReleasesInOrder) {
 }
 
 TEST_F(Commands, TypeSpecialWorksOutsideARunToo) {
-    mdlfnct::KeyNameTable.clear();
     fake().calls.clear();
     RunRow("Type Special", "Ctrl;C;");
     EXPECT_EQ(keyEvents(), QStringList({"0x11 down", "scan 46 down", "scan 46 up", "0x11 up"}));
