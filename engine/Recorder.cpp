@@ -402,7 +402,7 @@ void RunEventProcedure(const QString& name) {
     const int end = list.EndOfProcedure(start);
     if (start < 0 || end < 0) return;
     TActiveOrder active(list.count(), true);
-    for (int row = start + 1; row < end && ctx.Running();) Runner->Execute_commande(&list, row, active);
+    for (int row = start + 1; row < end && ctx.Running();) ctx.Control.Execute_commande(&list, row, active);
 }
 
 }  // namespace recorder

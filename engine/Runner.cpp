@@ -48,7 +48,7 @@ quint64 mainWindow() { return engineServices().MainWindow(); }
 TRunner::TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform& desktop, TSettings& settings,
                  QObject* parent)
     : QObject(parent),
-      ctx_{.Main = main, .State = state_, .Vars = vars_, .Report = report_, .Checks = checks,
+      ctx_{.Main = main, .State = state_, .Vars = vars_, .Report = report_, .Checks = checks, .Control = *this,
            .DesktopInUse = &desktop, .Store = settings} {
     Runner = this;
     vars_.Main = &main;

@@ -62,8 +62,7 @@ double FileDate(const QString& mask);  // to two seconds
 int DetectFileEncoding(const QString& fileName);
 // Mode 0: the kind of disk holding the folder; 1 and 2: its total and free
 // millions of bytes as "0.00". Disks are named by a folder of theirs ("/",
-// "/media/usb"): a text that does not begin with "/" is reported as a bad
-// drive letter and gives "".
+// "/media/usb"): a text that does not begin with "/" gives "".
 QString DiskInfo(const QString& drive, int mode);
 // Attribute masks: 2 hidden (dot) files, 16 folders, as the classic file search.
 // The names found are added to outputFile; false when one did not reach it.
