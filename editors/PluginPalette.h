@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QTreeWidget;
 class QWidget;
+class TRunner;
 
 // The palette follows the plug-ins loaded and removed, for as long as owner lives.
 void InstallPluginPalette(QObject& owner);
@@ -19,6 +20,6 @@ bool EditPluginRow(int row);
 // node per plug-in command (text: its keyword).
 void AddPluginNodes(QTreeWidget* tree);
 
-// The main window answers the plug-ins' messages (2258 to 2265), until it is
-// destroyed (editors/PluginProtocol.cpp).
-void InstallPluginMessages(QWidget& window);
+// The main window answers the plug-ins' messages (2258 to 2265) about the
+// run of that runner, until it is destroyed (editors/PluginProtocol.cpp).
+void InstallPluginMessages(QWidget& window, TRunner& runner);

@@ -1,8 +1,11 @@
 #pragma once
 // The runner: the run loop and the user's run controls (run, step, pause,
 // breakpoints, Stop, Esc), the dispatcher, run-time errors and the execution
-// report. It owns the run context (state, variables, report); the main window
-// follows it through their signals and reaches it through Services().Run().
+// report. It owns the run context (state, variables, report). The program
+// body makes the one runner and hands it to those that work with it: the
+// main window, which follows it through their signals (and gives it to the
+// dialogs through its host, ui/EditorHost.h), and the services, whose Run()
+// it answers.
 #include "core/RunControl.h"
 #include "core/RunReport.h"
 #include "core/Variables.h"

@@ -25,6 +25,7 @@ class MainWindowHost final : public TEditorHost {
 public:
     // Shared
     QWidget* Window() const override { return Form1; }
+    TRunner& Runner() const override { return *Form1->Runner(); }
     int CurrentRow() const override { return Form1->ListView1->selectedIndex(); }
     void SelectRow(int row) override { TForm1::Select_unique(Form1->ListView1, row); }
     void AddRow(const MacroCommand& row) override { Form1->add_insert(row.keyword, row.params, row.icon); }

@@ -14,6 +14,7 @@ class QRect;
 class QTreeWidget;
 class QWidget;
 class TMacroDocument;
+class TRunner;
 struct MacroCommand;
 
 class TEditorHost {
@@ -23,6 +24,10 @@ public:
     // Shared
     // The editor's window, to stand beside, to minimise while capturing.
     virtual QWidget* Window() const = 0;
+    // The runner the program body gave the editor: its run context (the
+    // desktop, the settings, the state, the variables), its system variables
+    // and its plug-ins.
+    virtual TRunner& Runner() const = 0;
     // The selected row of the edited macro (the lowest), -1 when none.
     virtual int CurrentRow() const = 0;
     // Only that row selected and in sight (clamped into the rows).

@@ -8,6 +8,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Variables.h"
+#include "engine/Runner.h"
 #include "platform/VirtualKeys.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
@@ -133,7 +134,11 @@ void TForm1::buildReportTab() {
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
 }
 
-void TForm1::FollowRun(TRunControl& run) {
+TRunner* TForm1::Runner() const { return runner_; }
+
+void TForm1::FollowRun(TRunner& runner) {
+    runner_ = &runner;
+    TRunControl& run = runner;
     TRunState& state = run.State();
     connect(&state, &TRunState::ExecStateChanged, this, &TForm1::showRunState);
     connect(&state, &TRunState::RowReached, this, [this](int row) { Select_unique(ListView1, row); });

@@ -43,9 +43,11 @@ int AppServices::AskMessage(const MessageRequest& request) {
     return answer;
 }
 
-TRunControl& AppServices::Run() { return Runner ? static_cast<TRunControl&>(*Runner) : CoreServices::Run(); }
+void AppServices::UseRunner(TRunner& runner) { runner_ = &runner; }
 
-bool AppServices::ExamineHolds(const QString& params) { return Runner && ::ExamineHolds(Runner->Context(), params); }
+TRunControl& AppServices::Run() { return runner_ ? static_cast<TRunControl&>(*runner_) : CoreServices::Run(); }
+
+bool AppServices::ExamineHolds(const QString& params) { return runner_ && ::ExamineHolds(runner_->Context(), params); }
 
 void AppServices::ShowRecorder() { ShowRecorderWindow(); }
 

@@ -134,17 +134,19 @@ constexpr WindowPreparer kPreparers[] = {ApplyTextColors, ShowTakenHotKeys, Load
 
 }  // namespace
 
-TForm1* CreateForms() {
+TForm1* CreateForms(AppServices& services) {
     for (const auto& [window, make] : kWindows)
         if (make) RegisterWindow(window, make);
     for (WindowPreparer prepare : kPreparers) OnWindowMade(prepare);
     // Every window, the tray and the About box show the program's icon.
     QApplication::setWindowIcon(ProgramIcon());
     auto* main = new TForm1;
-    main->FollowRun(*new TRunner(*main->Macro, Debug::ProgramCheckReport(), platform::desktop(), settings(), main));
+    auto* runner = new TRunner(*main->Macro, Debug::ProgramCheckReport(), platform::desktop(), settings(), main);
+    main->FollowRun(*runner);
+    services.UseRunner(*runner);
     InstallHotKeys(*main);
     InstallPluginPalette(*main);
-    InstallPluginMessages(*main);
+    InstallPluginMessages(*main, *runner);
     AddPluginMenu(*main);
     BuildPalette(*main);
     BuildCommandTreeView(*main);
@@ -190,7 +192,7 @@ void endOnDisplayLost() {
     WriteRecoveryCopy();
     if (RunState().ExecState == 0 && !RunState().MacroRunning) return;
     RunState().RunEndedInError = true;
-    if (Runner) Runner->EndReport();
+    if (TRunner* runner = Form1.made() ? Form1->Runner() : nullptr) runner->EndReport();
     Services().Run().Stop1Click();
 }
 
@@ -254,7 +256,7 @@ int RunProgram(int argc, char** argv) {
         platform::setDesktop(std::move(x11));
         platform::OnDisplayLost(endOnDisplayLost);
     }
-    TForm1* main = CreateForms();
+    TForm1* main = CreateForms(services);
     QObject::connect(main, &TForm1::MainWindowClosed, &app, [] { QCoreApplication::exit(0); });
     std::optional<int> status = StartProgram(main);
     // An end asked for before the event loop starts is not forgotten by it.

@@ -3,11 +3,13 @@
 
 #include <optional>
 
+class AppServices;
 class TForm1;
 
 // Registers how each window is made and prepared (ui/Windows.h), makes the
-// main window and loads the settings. Returns the main window.
-TForm1* CreateForms();
+// main window and its runner, hands the runner to the main window and to the
+// services, and loads the settings. Returns the main window.
+TForm1* CreateForms(AppServices& services);
 // Ends the main window's life (TForm1::FormDestroy), then deletes every
 // window, the last made first.
 void DestroyForms();

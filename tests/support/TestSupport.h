@@ -28,6 +28,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path, const QByteArray& absent = {});
 
 class TForm1;
+class TRunner;
 
 // A fresh main window with the dialogs, a private program folder and the
 // fake desktop; message boxes are recorded.
@@ -35,6 +36,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The runner the program body made for the window.
+    TRunner& runner() const;
     // Replaces the macro with rows given as {keyword, params}.
     void setRows(const QVector<QPair<QString, QString>>& rows);
     QStringList rowTexts() const;  // "keyword|params" per row

@@ -165,7 +165,7 @@ TEST_F(MdlfnctDesktop, DiskInfo) {
     EXPECT_TRUE(DiskInfo("/", 2).contains('.'));
     EXPECT_EQ(DiskInfo("/", 7), "");
     EXPECT_EQ(DiskInfo("", 0), "");
-    RunRow("Fonction", "R;Disque;Type de disque;;");  // the row's handler reports the drive that is no folder
+    RunRow(runner(), "Fonction", "R;Disque;Type de disque;;");  // the row's handler reports the drive that is no folder
     EXPECT_TRUE(form->RichEdit1->toPlainText().contains("Lettre de lecteur invalide."));
 }
 
