@@ -6,7 +6,6 @@
 #include "core/MacroDocument.h"
 #include "core/Params.h"
 #include "core/Settings.h"
-#include "engine/GestionCommande.h"
 #include "engine/Runner.h"
 #include "platform/WindowMessages.h"
 #include "ui/EditorHost.h"
@@ -31,12 +30,6 @@ enum PluginMessage : unsigned {
 QString text(quintptr pointer) { return QString::fromUtf8(reinterpret_cast<const char*>(pointer)); }
 
 platform::HWND mainWindow() { return platform::HWND(EditorHost()->Window()->winId()); }
-
-// The plug-in a message comes from (its module handle); null when no loaded plug-in has it.
-const TDynamiqueOrder* sender(platform::WPARAM module) {
-    const int i = GetPluginIndex(module);
-    return i > 0 ? &DynamiqueOrders[i] : nullptr;
-}
 
 // Answers through the plug-in's GetInfoFromOrvanel; nothing to a plug-in no one knows.
 void answer(const TDynamiqueOrder* p, const QString& key, const QString& text, int value, bool valid = true) {
@@ -93,6 +86,12 @@ public:
 private:
     TMacroDocument* listBeingRun() const { return &ctx_.ListBeingRun(); }
 
+    // The plug-in a message comes from (its module handle); null when no loaded plug-in has it.
+    const TDynamiqueOrder* sender(platform::WPARAM module) const {
+        const int i = ctx_.Plugins.IndexOfModule(module);
+        return i > 0 ? &ctx_.Plugins.Orders[i] : nullptr;
+    }
+
     // The row a plug-in's "Array param" queries read: the one being run, else
     // the selected one while a dialog edits it; false when there is none.
     bool currentRow(const TMacroDocument*& list, int& row) const {
@@ -128,7 +127,7 @@ private:
         const TMacroDocument* list = listBeingRun();
         const QStringList variables = list->Variables(true, true);
         switch (code) {
-        case 0: CancelNewOrder = true; return;
+        case 0: ctx_.Plugins.CancelNewOrder(); return;
         case 1: {
             const QString alias = EditedMacro() ? EditedMacro()->alias() : QString();
             return answer(p, QStringLiteral("Macro filename"), !alias.isEmpty() ? alias : EditedMacroPath(), 0);
@@ -194,7 +193,7 @@ private:
         // A sub-macro's rows are placed by the sub-macro's own loop.
         if (!main || m.lParam < 1 || m.lParam > list->count()) return;
         ctx_.State.CurrentOrderIndex = int(m.lParam) - 1;
-        NotePluginMovedRun();
+        ctx_.Plugins.NoteMovedRun();
     }
 
     void subMacroRow(const TDynamiqueOrder* p, platform::LPARAM n) const {

@@ -49,7 +49,7 @@ TRunner::TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform&
                  QObject* parent)
     : QObject(parent),
       ctx_{.Main = main, .State = state_, .Vars = vars_, .Report = report_, .Checks = checks, .Control = *this,
-           .DesktopInUse = &desktop, .Store = settings} {
+           .Plugins = plugins_, .DesktopInUse = &desktop, .Store = settings} {
     Runner = this;
     vars_.Main = &main;
     vars_.Run = &state_;
@@ -219,7 +219,7 @@ void TRunner::Stop1Click() {
     state_.CurrentOrderIndex = 0;
     vars_.Write(QStringLiteral("[EVENT.ACTIVATE]"), QStringLiteral("0"));
     ctx_.Images.Clear();
-    StopPluginCommands();
+    plugins_.StopCommands();
     ctx_.OpenFiles.clear();
     ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
     UnloadInclusions(ctx_.Main);

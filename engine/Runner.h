@@ -9,6 +9,7 @@
 #include "core/RunControl.h"
 #include "core/RunReport.h"
 #include "core/Variables.h"
+#include "engine/GestionCommande.h"
 #include "engine/Handlers.h"
 
 #include <QObject>
@@ -29,6 +30,7 @@ public:
     TRunState& State() override { return state_; }
     TVariables& Vars() override { return vars_; }
     TRunReport& Report() override { return report_; }
+    TPlugins& Plugins() { return plugins_; }
 
     void Execute(bool resumeContext, int startIndex) override;
     void Execute1Click() override;
@@ -71,6 +73,7 @@ private:
     TVariables vars_;
     TRunReport report_;
     TRunContext ctx_;
+    TPlugins plugins_{ctx_};
     QString contextToResume_;  // the context a run started by ResumeContext takes up
     bool runLoopActive_ = false;
     int handlerDepth_ = 0;

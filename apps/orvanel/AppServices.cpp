@@ -9,7 +9,6 @@
 #include "editors/Unit17.h"
 #include "editors/Unit28.h"
 #include "editors/Unit5.h"
-#include "engine/GestionCommande.h"
 #include "engine/Handlers.h"
 #include "engine/HotKeyManager.h"
 #include "engine/Runner.h"
@@ -81,27 +80,32 @@ void AppServices::ClearImageRefs() {
     if (TForm5* dialog = Form5.made()) ::ClearImageRefs(dialog->Snapshots);
 }
 
-void AppServices::LoadPlugin(const QString& path) { LoadCommandPlugin(path); }
+void AppServices::LoadPlugin(const QString& path) {
+    if (runner_) runner_->Plugins().Load(path);
+}
 
 // The command tree adds the nodes itself once built; when it exists already, here.
 void AppServices::AddPluginNodes() {
-    if (auto* tree = Form1.made() ? Form1->findChild<QTreeWidget*>(QStringLiteral("TreeView1")) : nullptr) ::AddPluginNodes(tree);
+    QTreeWidget* tree = Form1.made() ? Form1->findChild<QTreeWidget*>(QStringLiteral("TreeView1")) : nullptr;
+    if (tree && runner_) ::AddPluginNodes(runner_->Plugins(), tree);
 }
 
-void AppServices::UnloadPlugins() { FreePlugins(); }
+void AppServices::UnloadPlugins() {
+    if (runner_) runner_->Plugins().Free();
+}
 
-bool AppServices::PluginKnown(const QString& keyword) { return GetNewOrderIndex(keyword) >= 0; }
+bool AppServices::PluginKnown(const QString& keyword) { return runner_ && runner_->Plugins().IndexOf(keyword) >= 0; }
 
 PluginCheck AppServices::CheckPluginRow(const QString& keyword, const QString& params) {
-    return ::CheckPluginRow(keyword, params);
+    return runner_ ? runner_->Plugins().CheckRow(keyword, params) : PluginCheck{};
 }
 
 int AppServices::PluginIcon(const QString& keyword) {
-    const int index = GetNewOrderIndex(keyword);
-    return index < 0 ? -1 : DynamiqueOrders[index].ImageIndex;
+    const int index = runner_ ? runner_->Plugins().IndexOf(keyword) : -1;
+    return index < 0 ? -1 : runner_->Plugins().Orders[index].ImageIndex;
 }
 
-bool AppServices::EditPluginRow(int row) { return ::EditPluginRow(row); }
+bool AppServices::EditPluginRow(int row) { return runner_ && ::EditPluginRow(runner_->Plugins(), row); }
 
 void AppServices::RegisterStartupHotKeys() { ::RegisterStartupHotKeys(); }
 

@@ -40,7 +40,6 @@
 #include "editors/Unit7.h"
 #include "editors/Unit8.h"
 #include "editors/Unit9.h"
-#include "engine/GestionCommande.h"
 #include "engine/HotKeyManager.h"
 #include "engine/Runner.h"
 #include "platform/DisplayLost.h"
@@ -145,7 +144,7 @@ TForm1* CreateForms(AppServices& services) {
     main->FollowRun(*runner);
     services.UseRunner(*runner);
     InstallHotKeys(*main);
-    InstallPluginPalette(*main);
+    InstallPluginPalette(*main, runner->Plugins());
     InstallPluginMessages(*main, *runner);
     AddPluginMenu(*main);
     BuildPalette(*main);

@@ -2,7 +2,7 @@
 // stopped by its hotkey whatever window has the focus, a hotkey another
 // client holds, the lock keys, the sample plug-in run and edited, and a
 // message from another program.
-#include "engine/GestionCommande.h"
+#include "engine/Runner.h"
 #include "engine/HotKeyManager.h"
 #include "platform/ProgramMessages.h"
 #include "platform/VirtualKeys.h"
@@ -282,7 +282,7 @@ TEST_F(PluginsDesktop, NumLockStillTogglesAndItsStateIsHeard) {
 }
 
 TEST_F(PluginsDesktop, SampleWindowEditsTheRowAndTheRowRuns) {
-    ASSERT_EQ(LoadCommandPlugin(EXEMPLE_PLUGIN), 1);
+    ASSERT_EQ(runner().Plugins().Load(EXEMPLE_PLUGIN), 1);
     form->show();
     // Typed into the plug-in's own window, shown by its host program, as a person
     // would once it has the focus. Each step one xdotool command ("key ctrl+a",
@@ -295,7 +295,7 @@ TEST_F(PluginsDesktop, SampleWindowEditsTheRowAndTheRowRuns) {
                                             "--sync && xdotool " + steps.join("; xdotool ")});
     };
     typeWhenShown({"key ctrl+a", "type NOM", "key Tab ctrl+a", "type Jean", "key Return"});
-    qobject_cast<QToolButton*>(DynamiqueOrders[1].Button)->click();
+    qobject_cast<QToolButton*>(runner().Plugins().Orders[1].Button)->click();
     EXPECT_EQ(rowTexts(), QStringList{"Exemple|NOM;Jean;"});
     TForm1::Select_unique(form->ListView1, 0);
     typeWhenShown({"key Tab ctrl+a", "type Paul", "key Return"});
