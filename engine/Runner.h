@@ -11,6 +11,7 @@
 #include "core/Variables.h"
 #include "engine/GestionCommande.h"
 #include "engine/Handlers.h"
+#include "engine/SysVars.h"
 
 #include <QObject>
 
@@ -31,6 +32,7 @@ public:
     TVariables& Vars() override { return vars_; }
     TRunReport& Report() override { return report_; }
     TPlugins& Plugins() { return plugins_; }
+    TSystemVariables& SystemVariables() { return sysVars_; }
 
     void Execute(bool resumeContext, int startIndex) override;
     void Execute1Click() override;
@@ -74,6 +76,7 @@ private:
     TRunReport report_;
     TRunContext ctx_;
     TPlugins plugins_{ctx_};
+    TSystemVariables sysVars_{ctx_};
     QString contextToResume_;  // the context a run started by ResumeContext takes up
     bool runLoopActive_ = false;
     int handlerDepth_ = 0;

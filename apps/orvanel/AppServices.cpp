@@ -13,7 +13,6 @@
 #include "engine/HotKeyManager.h"
 #include "engine/Runner.h"
 #include "engine/ScriptControl.h"
-#include "engine/SysVars.h"
 #include "tools/ModuleSup.h"
 #include "tools/OtherLang.h"
 #include "tools/Unit19.h"
@@ -52,22 +51,24 @@ void AppServices::ShowRecorder() { ShowRecorderWindow(); }
 
 bool AppServices::TestScriptExpression(const TMacroDocument* list, int row) { return ::TestScriptExpression(list, row); }
 
-void AppServices::BuildSystemVariables() { BuildSystemVariableList(); }
+void AppServices::BuildSystemVariables() {
+    if (runner_) runner_->SystemVariables().Build();
+}
 
-bool AppServices::IsSysVar(const QString& name) { return SystemVariableIndex(name) >= 0; }
+bool AppServices::IsSysVar(const QString& name) { return runner_ && runner_->SystemVariables().Index(name) >= 0; }
 
 bool AppServices::SysVarWritable(const QString& name) {
-    const int i = SystemVariableIndex(name);
-    return i >= 0 && TListOfSysVar[i].Writable;
+    const int i = runner_ ? runner_->SystemVariables().Index(name) : -1;
+    return i >= 0 && runner_->SystemVariables().Table()[i].Writable;
 }
 
 QString AppServices::ReadSysVar(const QString& name) {
-    QString value;
-    ReadSystemVariable(name, value);
-    return value;
+    return runner_ ? runner_->SystemVariables().Read(name) : QString();
 }
 
-void AppServices::WriteSysVar(const QString& name, const QString& value) { WriteSystemVariable(name, value); }
+void AppServices::WriteSysVar(const QString& name, const QString& value) {
+    if (runner_) runner_->SystemVariables().Write(name, value);
+}
 
 bool AppServices::EditRow(const QString& keyword) {
     EditSelectedRow(keyword);
