@@ -1,16 +1,18 @@
 #pragma once
 // The runner: the run loop and the user's run controls (run, step, pause,
 // breakpoints, Stop, Esc), the dispatcher, run-time errors and the execution
-// report. It owns the run context (state, variables, report). The program
-// body makes the one runner and hands it to those that work with it: the
-// main window, which follows it through their signals (and gives it to the
-// dialogs through its host, ui/EditorHost.h), and the services, whose Run()
-// it answers.
+// report. It owns the run context (state, variables, report) and what works
+// on it: the plug-ins, the system variables and the program's hotkeys. The
+// program body makes the one runner and hands it to those that work with
+// it: the main window, which follows it through their signals (and gives it
+// to the dialogs through its host, ui/EditorHost.h), and the services, whose
+// Run() it answers.
 #include "core/RunControl.h"
 #include "core/RunReport.h"
 #include "core/Variables.h"
 #include "engine/GestionCommande.h"
 #include "engine/Handlers.h"
+#include "engine/HotKeyManager.h"
 #include "engine/SysVars.h"
 
 #include <QObject>
@@ -33,6 +35,9 @@ public:
     TRunReport& Report() override { return report_; }
     TPlugins& Plugins() { return plugins_; }
     TSystemVariables& SystemVariables() { return sysVars_; }
+    // The program's hotkeys, on the desktop of the run context: its pause and
+    // stop keys hold and stop this runner's run.
+    THotKeyManager& HotKeys() { return hotKeys_; }
 
     void Execute(bool resumeContext, int startIndex) override;
     void Execute1Click() override;
@@ -77,6 +82,7 @@ private:
     TRunContext ctx_;
     TPlugins plugins_{ctx_};
     TSystemVariables sysVars_{ctx_};
+    THotKeyManager hotKeys_{ctx_};
     QString contextToResume_;  // the context a run started by ResumeContext takes up
     bool runLoopActive_ = false;
     int handlerDepth_ = 0;

@@ -3,6 +3,7 @@
 #include "core/MacroDocument.h"
 #include "core/MessageTexts.h"
 #include "core/Rtf.h"
+#include "engine/Runner.h"
 #include "ui/FileDialog.h"
 #include "ui/History.h"
 #include "ui/MacroList.h"
@@ -184,6 +185,11 @@ TEditorHost* EditorHost() {
 }
 
 TMacroDocument* EditedMacro() { return Form1.made() ? Form1->Macro : nullptr; }
+
+THotKeyManager* EditorHotKeys() {
+    TRunner* runner = Form1.made() ? Form1->Runner() : nullptr;
+    return runner ? &runner->HotKeys() : nullptr;
+}
 
 QString EditedMacroPath() {
     const TMacroDocument* macro = EditedMacro();

@@ -13,6 +13,7 @@ class QLabel;
 class QRect;
 class QTreeWidget;
 class QWidget;
+class THotKeyManager;
 class TMacroDocument;
 class TRunner;
 struct MacroCommand;
@@ -121,5 +122,7 @@ TEditorHost* EditorHost();
 
 // The macro the editor holds; null before the editor is made.
 TMacroDocument* EditedMacro();
+// The program's hotkeys, those of the editor's runner; null before the editor is made.
+THotKeyManager* EditorHotKeys();
 // Its file; empty for a new macro or with no editor.
 QString EditedMacroPath();

@@ -10,7 +10,6 @@
 #include "editors/Unit28.h"
 #include "editors/Unit5.h"
 #include "engine/Handlers.h"
-#include "engine/HotKeyManager.h"
 #include "engine/Runner.h"
 #include "engine/ScriptControl.h"
 #include "tools/ModuleSup.h"
@@ -108,7 +107,9 @@ int AppServices::PluginIcon(const QString& keyword) {
 
 bool AppServices::EditPluginRow(int row) { return runner_ && ::EditPluginRow(runner_->Plugins(), row); }
 
-void AppServices::RegisterStartupHotKeys() { ::RegisterStartupHotKeys(); }
+void AppServices::RegisterStartupHotKeys() {
+    if (runner_) runner_->HotKeys().RegisterStartupHotKeys();
+}
 
 namespace {
 // The shortcuts of the settings that another program held when last added.
@@ -119,7 +120,7 @@ QSet<QString>& takenShortcuts() {
 }  // namespace
 
 void AppServices::AddGlobalHotKey(const QString& shortcut) {
-    if (AddSettingsHotKey(shortcut)) takenShortcuts().remove(shortcut);
+    if (!runner_ || runner_->HotKeys().AddSettingsHotKey(shortcut)) takenShortcuts().remove(shortcut);
     else takenShortcuts().insert(shortcut);
     if (TForm19* options = Form19.made()) ShowTakenHotKeys(*options);
 }
@@ -135,7 +136,9 @@ void ShowTakenHotKeys(QWidget& window) {
     }
 }
 
-void AppServices::RemoveGlobalHotKey(const QString& shortcut) { RemoveSettingsHotKey(shortcut); }
+void AppServices::RemoveGlobalHotKey(const QString& shortcut) {
+    if (runner_) runner_->HotKeys().RemoveSettingsHotKey(shortcut);
+}
 
 void AppServices::LoadLanguageFile(const QString& name) { ::LoadLanguageFile(name); }
 

@@ -40,7 +40,6 @@
 #include "editors/Unit7.h"
 #include "editors/Unit8.h"
 #include "editors/Unit9.h"
-#include "engine/HotKeyManager.h"
 #include "engine/Runner.h"
 #include "platform/DisplayLost.h"
 #include "platform/Platform.h"
@@ -143,7 +142,6 @@ TForm1* CreateForms(AppServices& services) {
     auto* runner = new TRunner(*main->Macro, Debug::ProgramCheckReport(), platform::desktop(), settings(), main);
     main->FollowRun(*runner);
     services.UseRunner(*runner);
-    InstallHotKeys(*main);
     InstallPluginPalette(*main, runner->Plugins());
     InstallPluginMessages(*main, *runner);
     AddPluginMenu(*main);
@@ -202,7 +200,7 @@ std::optional<int> StartProgram(TForm1* main) {
     if (!main->InitForm1()) return EndRequested() ? 1 : 2;
     if (main->CommandLineFile.isEmpty() || StartMode().editOnOpen) {
         main->show();
-        TellRefusedHotKeys();
+        main->Runner()->HotKeys().TellRefusedHotKeys();
         StartRecoveryCopies(*main);
         OfferRecoveryCopies();
         AutoUpdateCheck();

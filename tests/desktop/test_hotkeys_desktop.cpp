@@ -3,7 +3,6 @@
 // client holds, the lock keys, the sample plug-in run and edited, and a
 // message from another program.
 #include "engine/Runner.h"
-#include "engine/HotKeyManager.h"
 #include "platform/ProgramMessages.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
@@ -251,7 +250,7 @@ protected:
         DesktopRun::SetUp();
         if (IsSkipped()) return;
         settings().CheckBeforeRun = false;
-        HotKeyManager1->ClearGlobalHotKeys();  // those of the fake desktop the fixture began with
+        runner().HotKeys().ClearGlobalHotKeys();  // those of the fake desktop the fixture began with
     }
     QString var(const QString& name) {
         QString v;
@@ -269,16 +268,16 @@ struct LockListener : THotKeyListener {
 
 TEST_F(PluginsDesktop, NumLockStillTogglesAndItsStateIsHeard) {
     Services().RegisterStartupHotKeys();
-    ASSERT_TRUE(HotKeyManager1->Registered(platform::VK_NUMLOCK));
+    ASSERT_TRUE(runner().HotKeys().Registered(platform::VK_NUMLOCK));
     LockListener listener;
-    HotKeyManager1->AddListener(&listener);
+    runner().HotKeys().AddListener(&listener);
     for (bool expected : {true, false}) {
         ASSERT_TRUE(desktoptest::run("xdotool", {"key", "Num_Lock"}));
         EXPECT_TRUE(waitFor([&] { return listener.states.size() == (expected ? 1 : 2); }));
         EXPECT_EQ(listener.states.value(expected ? 0 : 1, !expected), expected);
         EXPECT_EQ(desk().IsKeyToggled(platform::VK_NUMLOCK), expected);
     }
-    HotKeyManager1->RemoveListener(&listener);
+    runner().HotKeys().RemoveListener(&listener);
 }
 
 TEST_F(PluginsDesktop, SampleWindowEditsTheRowAndTheRowRuns) {
