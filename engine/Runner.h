@@ -2,7 +2,8 @@
 // The runner: the run loop and the user's run controls (run, step, pause,
 // breakpoints, Stop, Esc), the dispatcher, run-time errors and the execution
 // report. It owns the run context (state, variables, report) and what works
-// on it: the plug-ins, the system variables and the program's hotkeys. The
+// on it: the plug-ins, the system variables, the watch of the desktop's
+// events and the program's hotkeys. The
 // program body makes the one runner and hands it to those that work with
 // it: the main window, which follows it through their signals (and gives it
 // to the dialogs through its host, ui/EditorHost.h), and the services, whose
@@ -13,6 +14,7 @@
 #include "engine/GestionCommande.h"
 #include "engine/Handlers.h"
 #include "engine/HotKeyManager.h"
+#include "engine/Recorder.h"
 #include "engine/SysVars.h"
 
 #include <QObject>
@@ -35,6 +37,8 @@ public:
     TRunReport& Report() override { return report_; }
     TPlugins& Plugins() { return plugins_; }
     TSystemVariables& SystemVariables() { return sysVars_; }
+    // Where the desktop's events go: the run's event procedures or the recording.
+    recorder::TEventWatch& Events() { return events_; }
     // The program's hotkeys, on the desktop of the run context: its pause and
     // stop keys hold and stop this runner's run.
     THotKeyManager& HotKeys() { return hotKeys_; }
@@ -81,7 +85,8 @@ private:
     TRunReport report_;
     TRunContext ctx_;
     TPlugins plugins_{ctx_};
-    TSystemVariables sysVars_{ctx_};
+    recorder::TEventWatch events_{ctx_};
+    TSystemVariables sysVars_{ctx_, events_};
     THotKeyManager hotKeys_{ctx_};
     QString contextToResume_;  // the context a run started by ResumeContext takes up
     bool runLoopActive_ = false;

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/Variables.h"
 #include "engine/EngineServices.h"
+#include "engine/Recorder.h"
 #include "engine/RunContext.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
@@ -254,7 +255,7 @@ bool TSystemVariables::Write(const QString& name, const QString& value) {
     } else if (name == u"[DELAY]") {
         run_.Settings().GeneralTime = value;
     } else if (name == u"[EVENT.ACTIVATE]") {
-        SwitchEventMonitoring(value == u"1");
+        events_.SwitchProcedures(value == u"1");
     }
     return true;
 }

@@ -7,6 +7,9 @@
 #include <QVector>
 
 struct TRunContext;
+namespace recorder {
+class TEventWatch;
+}
 
 struct TSysVar {
     QString Name;      // upper case, brackets included; compared exactly
@@ -17,11 +20,12 @@ struct TSysVar {
 };
 
 // The table of one run context, in its fixed order: the live values are read
-// on its desktop and from its settings, and a write's side effect acts on them.
-// The runner owns the one of the program.
+// on its desktop and from its settings, and a write's side effect acts on
+// them ("[EVENT.ACTIVATE]" on the run's event watch). The runner owns the one
+// of the program.
 class TSystemVariables {
 public:
-    explicit TSystemVariables(TRunContext& run) : run_(run) {}
+    TSystemVariables(TRunContext& run, recorder::TEventWatch& events) : run_(run), events_(events) {}
 
     // Empties the table and adds the 33 rows with their values at build.
     void Build();
@@ -38,11 +42,9 @@ private:
     void showProgress(TSysVar& row, int n);
 
     TRunContext& run_;
+    recorder::TEventWatch& events_;
     QVector<TSysVar> table_;
 };
 
 // An environment variable's value; empty when it does not exist.
 QString GetEnvVarValue(const QString& name);
-
-// Switches the recorder's event monitoring on or off ("[EVENT.ACTIVATE]").
-void SwitchEventMonitoring(bool on);

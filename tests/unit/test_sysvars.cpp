@@ -125,9 +125,9 @@ TEST_F(SysVars, ProgressOutOfRangeIsZeroAndDrivesItsWindow) {
 TEST_F(SysVars, EventActivateSwitchesMonitoring) {
     QVector<bool> switched;
     write("[EVENT.ACTIVATE]", "1");
-    switched << recorder::TEventWatch::Instance().Procedures;
+    switched << runner().Events().Procedures;
     write("[EVENT.ACTIVATE]", "0");
-    switched << recorder::TEventWatch::Instance().Procedures;
+    switched << runner().Events().Procedures;
     EXPECT_EQ(switched, QVector<bool>({true, false}));
     EXPECT_EQ(read("[EVENT.ACTIVATE]"), "0");
 }
