@@ -366,6 +366,8 @@ void TSequenceRecorder::checkForeground() {
 
 // ---- Event procedures ------------------------------------------------------
 
+TEventWatch::~TEventWatch() { run_.Desktop().WatchDesktopEvents(nullptr); }
+
 bool TEventWatch::Update() {
     Platform& desk = run_.Desktop();
     if (!Procedures && !(Recording && Recording->IsOpen())) {

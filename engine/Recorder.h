@@ -79,6 +79,10 @@ private:
 class TEventWatch {
 public:
     explicit TEventWatch(TRunContext& run) : run_(run) {}
+    // The desktop's events reach no watch that is gone.
+    ~TEventWatch();
+    TEventWatch(const TEventWatch&) = delete;
+    TEventWatch& operator=(const TEventWatch&) = delete;
     TSequenceRecorder* Recording = nullptr;  // the recorder window's
     bool Procedures = false;                 // "[EVENT.ACTIVATE]" is "1"
     // Watches the desktop's events exactly while the procedures or an open

@@ -22,8 +22,6 @@
 #include <QThread>
 #include <QTime>
 
-TRunner* Runner = nullptr;
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,14 +48,9 @@ TRunner::TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform&
     : QObject(parent),
       ctx_{.Main = main, .State = state_, .Vars = vars_, .Report = report_, .Checks = checks, .Control = *this,
            .Plugins = plugins_, .DesktopInUse = &desktop, .Store = settings} {
-    Runner = this;
     vars_.Main = &main;
     vars_.Run = &state_;
     RememberStartupDisplayMode(desktop);
-}
-
-TRunner::~TRunner() {
-    if (Runner == this) Runner = nullptr;
 }
 
 void TRunner::setState(int state) { state_.SetExecState(state); }

@@ -27,7 +27,6 @@ public:
     // Runs main, checked into checks, on that desktop with those settings.
     TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform& desktop, TSettings& settings,
             QObject* parent = nullptr);
-    ~TRunner() override;
 
     TRunContext& Context() { return ctx_; }
     // A desktop installed in place of the first (tests that switch the keyboard layout).
@@ -92,9 +91,6 @@ private:
     bool runLoopActive_ = false;
     int handlerDepth_ = 0;
 };
-
-// The runner of the program (null before the program body made it).
-extern TRunner* Runner;
 
 // The error that ends a run left with no row to go on at.
 inline const QString kDerailed = QStringLiteral("Processus d'exécution dérouté.");
