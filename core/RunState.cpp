@@ -17,15 +17,15 @@ void TRunState::SetExecState(int state) {
 
 TRunState& RunState() { return Services().Run().State(); }
 
-QString ReportBasePath() {
-    QString path = settings().ReportFileName;
-    if (path.isEmpty()) path = settings().ReportFile.trimmed();
+QString ReportBasePath(const TSettings& settings) {
+    QString path = settings.ReportFileName;
+    if (path.isEmpty()) path = settings.ReportFile.trimmed();
     if (path.isEmpty()) return platform::programFile(QStringLiteral("rapport.doc"));
     return QFileInfo(path).isRelative() ? platform::programFile(path) : path;
 }
 
-QString NumberedReportPath(const QString& number) {
-    const QString base = ReportBasePath();
+QString NumberedReportPath(const TSettings& settings, const QString& number) {
+    const QString base = ReportBasePath(settings);
     const QFileInfo info(base);
     const QString suffix = info.suffix();
     const QString stem = suffix.isEmpty() ? base : base.left(base.size() - suffix.size() - 1);

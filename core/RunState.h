@@ -8,6 +8,7 @@
 #include <QVector>
 
 class TMacroDocument;
+struct TSettings;
 
 // One flag per row of the list being run; false skips that row once.
 using TActiveOrder = QVector<bool>;
@@ -61,11 +62,11 @@ signals:
 // The run state of the program's runner (an idle one before there is a runner).
 TRunState& RunState();
 
-// The report file path: the "RapportFile" setting, "rapport.doc" of the
-// program folder by default.
-QString ReportBasePath();
+// The report file path: the "RapportFile" setting of those settings,
+// "rapport.doc" of the program folder by default.
+QString ReportBasePath(const TSettings& settings);
 // The numbered report file of a report number ("000001").
-QString NumberedReportPath(const QString& number);
+QString NumberedReportPath(const TSettings& settings, const QString& number);
 
 // The folder "Sauvegarde context d'exécution" of the program folder, where
 // execution contexts are saved.

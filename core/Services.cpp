@@ -57,7 +57,7 @@ public:
 private:
     TRunState state_;
     TVariables variables_;
-    TRunReport report_;
+    TRunReport report_{settings(), state_};
 };
 
 CoreServices*& installed() {

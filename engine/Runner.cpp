@@ -46,6 +46,7 @@ quint64 mainWindow() { return engineServices().MainWindow(); }
 TRunner::TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform& desktop, TSettings& settings,
                  QObject* parent)
     : QObject(parent),
+      report_(settings, state_),
       ctx_{.Main = main, .State = state_, .Vars = vars_, .Report = report_, .Checks = checks, .Control = *this,
            .Plugins = plugins_, .DesktopInUse = &desktop, .Store = settings} {
     vars_.Main = &main;

@@ -410,6 +410,7 @@ TEST_F(EngineRun, RowsWorkOnTheDesktopTheRunnerIsGiven) {
     run();
     EXPECT_EQ(own.GetCursorPos().x, 100);
     EXPECT_EQ(own.GetCursorPos().y, 200);
+    EXPECT_EQ(runner().SystemVariables().Read("[MOUSE.X]"), "100") << "the system variables read it too";
     EXPECT_EQ(fake().GetCursorPos().x, 5) << "the program's desktop is left alone";
 }
 
