@@ -15,8 +15,6 @@ void TRunState::SetExecState(int state) {
     emit ExecStateChanged(state);
 }
 
-TRunState& RunState() { return Services().Run().State(); }
-
 QString ReportBasePath(const TSettings& settings) {
     QString path = settings.ReportFileName;
     if (path.isEmpty()) path = settings.ReportFile.trimmed();
@@ -34,7 +32,7 @@ QString NumberedReportPath(const TSettings& settings, const QString& number) {
 
 QString ContextFolder() { return platform::programFile(QStringLiteral("Sauvegarde context d'exécution")); }
 
-bool Unattended() { return RunState().AutoRun || StartMode().commandLineRun; }
+bool Unattended() { return Services().Run().State().AutoRun || StartMode().commandLineRun; }
 
 void ReportUnattended(const QString& text) {
     std::fprintf(stderr, "Orvanel : %s\n", text.toLocal8Bit().constData());

@@ -1,8 +1,8 @@
 #pragma once
 // The run state: what the runner sets while it runs a macro. The runner owns
 // the one object; the main window follows its signals (caption, buttons,
-// the row being run) and the rest of the program reads it through
-// RunState().
+// the row being run) and the rest of the program reads it through the run
+// it is given (Services().Run().State(), or the runner itself).
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -58,9 +58,6 @@ signals:
     // A run-time error was written into the report.
     void ErrorRaised();
 };
-
-// The run state of the program's runner (an idle one before there is a runner).
-TRunState& RunState();
 
 // The report file path: the "RapportFile" setting of those settings,
 // "rapport.doc" of the program folder by default.

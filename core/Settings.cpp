@@ -4,6 +4,7 @@
 
 #include "core/FileSave.h"
 #include "core/Helpers.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
 #include "core/Services.h"
 #include "core/Startup.h"
@@ -205,7 +206,7 @@ void LoadSettings(const QString& configFile) {
     // A running macro keeps its report switch.
     s.CheckBeforeRun = readBool(ini, "Control", "Erreur Execution", def.CheckBeforeRun);
     s.CheckCommands = readBool(ini, "Control", "Control Execution", def.CheckCommands);
-    if (RunState().ExecState == 0) s.Report = readBool(ini, "Control", "Rapport", def.Report);
+    if (Services().Run().State().ExecState == 0) s.Report = readBool(ini, "Control", "Rapport", def.Report);
     const QString separator = ini.ReadString("Control", "CarSepParam", def.Separator);
     s.Separator = separator.isEmpty() ? def.Separator : separator.left(1);
 
@@ -268,7 +269,7 @@ void RestoreSettings(const TSettings& saved) {
     const bool report = s.Report;
     replaceHotKeys(s, saved.PauseHotKey, saved.StopHotKey);
     s = saved;
-    if (RunState().ExecState != 0) s.Report = report;
+    if (Services().Run().State().ExecState != 0) s.Report = report;
     emit settingsNotifier().loaded();
 }
 

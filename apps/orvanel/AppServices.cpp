@@ -210,7 +210,7 @@ void AppEngineServices::OpenMacro(const QString& path) {
 
 void AppEngineServices::SaveMacro() {
     TForm1* main = Form1.made();
-    if (main && (!RunState().AutoRun || !main->SaveDialog1->FileName.isEmpty())) main->Enregistrer1Click();
+    if (main && (!main->Runner()->State().AutoRun || !main->SaveDialog1->FileName.isEmpty())) main->Enregistrer1Click();
 }
 
 void AppEngineServices::RestoreMainWindow(int windowState) {

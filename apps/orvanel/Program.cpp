@@ -187,10 +187,11 @@ public:
 void endOnDisplayLost() {
     ReportUnattended(QStringLiteral("le serveur X a disparu : arrêt du programme."));
     WriteRecoveryCopy();
-    if (RunState().ExecState == 0 && !RunState().MacroRunning) return;
-    RunState().RunEndedInError = true;
-    if (TRunner* runner = Form1.made() ? Form1->Runner() : nullptr) runner->EndReport();
-    Services().Run().Stop1Click();
+    TRunner* runner = Form1.made() ? Form1->Runner() : nullptr;
+    if (!runner || (runner->State().ExecState == 0 && !runner->State().MacroRunning)) return;
+    runner->State().RunEndedInError = true;
+    runner->EndReport();
+    runner->Stop1Click();
 }
 
 }  // namespace
@@ -208,7 +209,8 @@ std::optional<int> StartProgram(TForm1* main) {
     }
     // A macro without the editor: the window stays hidden, the list too (no history).
     main->ListView1->hide();
-    RunState().AutoRun = true;
+    TRunState& run = main->Runner()->State();
+    run.AutoRun = true;
     if (StartMode().exportOnOpen) {
         QAction* exporter = main->findChild<QAction*>(QStringLiteral("Exporterversexecutable1"));
         if (!exporter) {
@@ -221,7 +223,7 @@ std::optional<int> StartProgram(TForm1* main) {
     // The run closes the main window when it ends; without a run engine the program ends here.
     if (main->Execute1) main->Execute1->trigger();
     else main->close();
-    if (main->Closed || EndRequested()) return RunState().RunEndedInError || EndRequested() ? 1 : 0;
+    if (main->Closed || EndRequested()) return run.RunEndedInError || EndRequested() ? 1 : 0;
     return std::nullopt;
 }
 

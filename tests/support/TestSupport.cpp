@@ -6,6 +6,8 @@
 #include "core/KeyBoard.h"
 #include "core/MessageTexts.h"
 #include "core/ProcessPriority.h"
+#include "core/RunControl.h"
+#include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Variables.h"
 #include "platform/Platform.h"
@@ -32,6 +34,10 @@ QStringList MessageRecorder::texts() const {
     for (const MessageRequest& m : shown) out << m.text;
     return out;
 }
+
+TRunState& RunState() { return Services().Run().State(); }
+
+TVariables& Variables() { return Services().Run().Vars(); }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());

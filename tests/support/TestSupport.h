@@ -28,7 +28,14 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path, const QByteArray& absent = {});
 
 class TForm1;
+class TRunState;
 class TRunner;
+class TVariables;
+
+// The run state and the variables of the run the installed services answer
+// for: the fixture's runner once its main window is made.
+TRunState& RunState();
+TVariables& Variables();
 
 // A fresh main window with the dialogs, a private program folder and the
 // fake desktop; message boxes are recorded.
