@@ -175,8 +175,9 @@ QString ConfigFileName(const QString& macroPath) {
     return platform::programFile(QStringLiteral("config.ini"));
 }
 
-void LoadSettings(const QString& configFile) {
-    TSettings& s = settings();
+void LoadSettings(const QString& configFile) { LoadSettings(settings(), configFile); }
+
+void LoadSettings(TSettings& s, const QString& configFile) {
     const TSettings def = defaultSettings();
     s.FileName = !configFile.isEmpty() ? configFile : Services().EditedConfigFile();
     IniFile ini(s.FileName);
@@ -264,8 +265,7 @@ void LoadSettings(const QString& configFile) {
     emit settingsNotifier().loaded();
 }
 
-void RestoreSettings(const TSettings& saved) {
-    TSettings& s = settings();
+void RestoreSettings(TSettings& s, const TSettings& saved) {
     const bool report = s.Report;
     replaceHotKeys(s, saved.PauseHotKey, saved.StopHotKey);
     s = saved;

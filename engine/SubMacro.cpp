@@ -68,7 +68,7 @@ public:
         const bool ownMode = QFileInfo::exists(ownIni_) && ctx_.Settings().ResolutionFormat != kNoResolutionChange &&
                              ctx_.Settings().RestoreResolution;
         if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
-        RestoreSettings(callerSettings_);
+        RestoreSettings(ctx_.Settings(), callerSettings_);
         // The caller's own mode, if it has one.
         if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
     }
@@ -81,7 +81,7 @@ public:
                       0);
         LoadInclusions(*list_, QString());
         if (QFileInfo::exists(ownIni_)) {
-            LoadSettings(ownIni_);
+            LoadSettings(ctx_.Settings(), ownIni_);
             ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
         }
         if (!checkRows(ctx_, *list_)) return false;
