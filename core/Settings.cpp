@@ -175,9 +175,9 @@ QString ConfigFileName(const QString& macroPath) {
     return platform::programFile(QStringLiteral("config.ini"));
 }
 
-void LoadSettings(const QString& configFile) { LoadSettings(settings(), configFile); }
+void LoadSettings(const QString& configFile) { LoadSettings(settings(), platform::desktop(), configFile); }
 
-void LoadSettings(TSettings& s, const QString& configFile) {
+void LoadSettings(TSettings& s, platform::Platform& screen, const QString& configFile) {
     const TSettings def = defaultSettings();
     s.FileName = !configFile.isEmpty() ? configFile : Services().EditedConfigFile();
     IniFile ini(s.FileName);
@@ -219,7 +219,6 @@ void LoadSettings(TSettings& s, const QString& configFile) {
 
     s.SkipAnchors = ini.ReadString("Control", "Anchor Activate", kFalse) == kFalse;
 
-    platform::Platform& screen = platform::desktop();
     s.ObjectPosX = ini.ReadInteger("VisualEffect", "ObjectPosX", screen.GetSystemMetrics(platform::SM_CXSCREEN) - 80);
     s.ObjectPosY = ini.ReadInteger("VisualEffect", "ObjectPosY", screen.GetSystemMetrics(platform::SM_CYSCREEN) - 100);
 

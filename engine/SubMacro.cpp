@@ -81,7 +81,7 @@ public:
                       0);
         LoadInclusions(*list_, QString());
         if (QFileInfo::exists(ownIni_)) {
-            LoadSettings(ctx_.Settings(), ownIni_);
+            LoadSettings(ctx_.Settings(), ctx_.Desktop(), ownIni_);
             ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
         }
         if (!checkRows(ctx_, *list_)) return false;
