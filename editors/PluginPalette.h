@@ -4,7 +4,6 @@
 // the answers to their messages while they run or edit.
 #include <QObject>
 
-class QAbstractButton;
 class QTreeWidget;
 class QWidget;
 class TPlugins;

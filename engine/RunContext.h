@@ -2,7 +2,8 @@
 // What a run works with, handed to every handler with its row: the macro
 // being run, the run state, the variables, the report, the check report, the
 // runner's controls, the plug-ins, the reference pictures of "Trouve image",
-// the desktop and the settings. The runner owns it; nothing here reaches a window.
+// the desktop and the settings. The runner owns it; nothing here reaches a
+// window.
 #include "core/MacroDocument.h"
 #include "core/RunState.h"
 #include "core/Settings.h"

@@ -3,11 +3,10 @@
 // breakpoints, Stop, Esc), the dispatcher, run-time errors and the execution
 // report. It owns the run context (state, variables, report) and what works
 // on it: the plug-ins, the system variables, the watch of the desktop's
-// events and the program's hotkeys. The
-// program body makes the one runner and hands it to those that work with
-// it: the main window, which follows it through their signals (and gives it
-// to the dialogs through its host, ui/EditorHost.h), and the services, whose
-// Run() it answers.
+// events and the program's hotkeys. The program body makes the one runner
+// and hands it to those that work with it: the main window, which follows it
+// through their signals (and gives it to the dialogs through its host,
+// ui/EditorHost.h), and the services, whose Run() it answers.
 #include "core/RunControl.h"
 #include "core/RunReport.h"
 #include "core/Variables.h"

@@ -50,7 +50,7 @@ public:
     void ImportOtherLangText(const QString& fileName, TListView* list) override;
     int SendMail(const QStringList& lines) override;
 
-protected:
+private:
     QPointer<TRunner> runner_;
 };
 
