@@ -20,8 +20,9 @@ inline int RunBenchmarks(int argc, char** argv, AppServices* services = nullptr)
     QApplication app(argc, argv);
     platform::setDesktop(std::make_unique<platform::FakePlatform>());
     AppServices own;
-    InstallServices(services ? services : &own);
-    CreateForms()->Nouveau1Click();
+    AppServices& installed = services ? *services : own;
+    InstallServices(&installed);
+    CreateForms(installed)->Nouveau1Click();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

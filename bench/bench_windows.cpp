@@ -6,10 +6,12 @@
 
 namespace {
 
+AppServices services;  // given the runner of each main window made
+
 void BM_MakeTheMainWindow(benchmark::State& state) {
     for (auto _ : state) {
         DestroyForms();
-        CreateForms();
+        CreateForms(services);
     }
 }
 
@@ -18,7 +20,7 @@ void BM_MakeEveryOtherWindow(benchmark::State& state) {
         for (int n : RegisteredWindows()) benchmark::DoNotOptimize(Window(n));
         state.PauseTiming();
         DestroyForms();
-        CreateForms();
+        CreateForms(services);
         state.ResumeTiming();
     }
 }
@@ -28,4 +30,4 @@ BENCHMARK(BM_MakeEveryOtherWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv, &services); }

@@ -25,15 +25,19 @@ namespace CplBrd {
 
 QString ClipboardFileName() { return platform::programFile(QStringLiteral("clipboard.tmp")); }
 
-QString GetClipboardText() {
+QString GetClipboardText(platform::Platform& desk) {
     settle();
-    return platform::desktop().GetClipboardText();
+    return desk.GetClipboardText();
 }
 
-bool SetClipboardText(const QString& text) {
+bool SetClipboardText(platform::Platform& desk, const QString& text) {
     settle();
-    return platform::desktop().SetClipboardText(text);
+    return desk.SetClipboardText(text);
 }
+
+QString GetClipboardText() { return GetClipboardText(platform::desktop()); }
+
+bool SetClipboardText(const QString& text) { return SetClipboardText(platform::desktop(), text); }
 
 bool CopyRows(const TMacroDocument& doc, const QList<int>& rows) {
     QString text;

@@ -10,13 +10,19 @@
 #include <QVector>
 
 class TMacroDocument;
+namespace platform {
+class Platform;
+}
 
 namespace CplBrd {
 
 // "clipboard.tmp" in the program folder.
 QString ClipboardFileName();
 
-// The system clipboard's text, after pumping the events once and a 10 ms rest.
+// The system clipboard's text, after pumping the events once and a 10 ms
+// rest: of that desktop, or of the program's.
+QString GetClipboardText(platform::Platform& desk);
+bool SetClipboardText(platform::Platform& desk, const QString& text);
 QString GetClipboardText();
 bool SetClipboardText(const QString& text);
 

@@ -1,7 +1,9 @@
 #include "core/FatalSignal.h"
 
 #include "core/RowEditing.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
+#include "core/Services.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>
@@ -134,12 +136,13 @@ void writeLog(int signal, const siginfo_t* info, void* context) {
     out.hex(interruptedAt(context)) << "\nBase : ";
     out.hex(programBase) << "\nFin : ";
     out.hex(programEnd) << "\nHeure : ";
-    out.dec(long(::time(nullptr))) << "\nRun : " << (RunState().MacroRunning ? "True " : "False ");
-    out.dec(RunState().CurrentOrderIndex + 1) << " ";
-    out.dec(RunState().SubMacroLevel) << " ";
-    out.dec(RunState().SubMacroRow + 1) << "\nEdited : " << (RowEditing().modifying ? "True" : "False") << "\nMacro : " << macroPath << "\n";
+    const TRunState& run = Services().Run().State();
+    out.dec(long(::time(nullptr))) << "\nRun : " << (run.MacroRunning ? "True " : "False ");
+    out.dec(run.CurrentOrderIndex + 1) << " ";
+    out.dec(run.SubMacroLevel) << " ";
+    out.dec(run.SubMacroRow + 1) << "\nEdited : " << (RowEditing().modifying ? "True" : "False") << "\nMacro : " << macroPath << "\n";
     if (*reason) out << "Raison : " << reason << "\n";
-    if (RunState().MacroRunning) {
+    if (run.MacroRunning) {
         const KeptRow& row = keptRows[shownRow.load()];
         writeLine(fd, {u"Commande : ", row.keyword});
         writeLine(fd, {u"Params : ", row.params});

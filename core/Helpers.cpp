@@ -1,7 +1,9 @@
 #include "core/Helpers.h"
 
 #include "core/MacroDocument.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
+#include "core/Services.h"
 #include "core/Variables.h"
 
 #include <QRegularExpression>
@@ -131,7 +133,7 @@ ProcedureRole ProcedureRowRole(const QString& params) {
 
 int ProcedureExists(const TMacroDocument& list, const QString& name) {
     const int row = list.ProcedureRow(GetVarValue(name));
-    if (row < 0 && GetVarType(name) != u"No_Type" && RunState().Idle()) return 0;
+    if (row < 0 && GetVarType(name) != u"No_Type" && Services().Run().State().Idle()) return 0;
     return row;
 }
 
@@ -142,8 +144,8 @@ VariableDeclaration DeclarationOf(const QString& params, QChar separator) {
     return {f[1], params.mid(f[1].size() + 1, qMax<qsizetype>(0, length)), kind};
 }
 
-QString GetVarType(const QString& name) { return Variables().KindOf(name); }
+QString GetVarType(const QString& name) { return Services().Run().Vars().KindOf(name); }
 
-QString GetVarValue(const QString& name) { return Variables().ValueOf(name); }
+QString GetVarValue(const QString& name) { return Services().Run().Vars().ValueOf(name); }
 
 }  // namespace mdlfnct

@@ -10,6 +10,7 @@
 #include "core/MacroFileRecord.h"
 #include "core/MessageTexts.h"
 #include "core/ProcessPriority.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -99,7 +100,7 @@ bool readGranted(const QString& fileName, bool openMacro, TMacroFileData& data) 
     const QString warning = data.warning(fileName, openMacro);
     if (!warning.isEmpty()) MessageDlg(warning, MsgType::Warning, mbOK);
     // Source-only protection lets a macro run without its password, never open for editing.
-    const bool forRun = !StartMode().editOnOpen && (StartMode().commandLineRun || RunState().ExecState != 0);
+    const bool forRun = !StartMode().editOnOpen && (StartMode().commandLineRun || Services().Run().State().ExecState != 0);
     const int granted = forRun && data.sourceOnly() ? 1 : Services().AskPassword(data.password());
     if (granted == 0) MessageDlg(QStringLiteral("Mot de passe incorrect."), MsgType::Warning, mbOK);
     return granted == 1;

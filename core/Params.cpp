@@ -2,10 +2,12 @@
 
 #include "core/Settings.h"
 
-QChar ParamSeparator() {
-    const QString& s = settings().Separator;
+QChar SeparatorOf(const TSettings& settings) {
+    const QString& s = settings.Separator;
     return s.isEmpty() ? u';' : s.front();
 }
+
+QChar ParamSeparator() { return SeparatorOf(settings()); }
 
 TParamFields SplitFields(QStringView text, QChar separator, SplitRule rule) {
     TParamFields f;

@@ -5,8 +5,12 @@
 #include <QStringView>
 #include <array>
 
-// The separator of the settings ([Control] CarSepParam), ";" until they are
-// read; the splitter itself takes the one it is given.
+struct TSettings;
+
+// The separator of those settings ([Control] CarSepParam), ";" when they
+// name none; ParamSeparator: the settings store's, ";" until it is read. The
+// splitter itself takes the one it is given.
+QChar SeparatorOf(const TSettings& settings);
 QChar ParamSeparator();
 
 constexpr int kMaxFieldLength = 255;

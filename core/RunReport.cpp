@@ -28,11 +28,10 @@ QTextCharFormat headerFormat(const TMyFont& paramFont) {
     return f;
 }
 
-QString fileLine(const QString& number) { return QStringLiteral("Fichier ") + NumberedReportPath(number); }
-
 }  // namespace
 
-TRunReport::TRunReport(QObject* parent) : QObject(parent), numbers_{QStringLiteral("000001")} {
+TRunReport::TRunReport(const TSettings& settings, const TRunState& run, QObject* parent)
+    : QObject(parent), settings_(settings), run_(run), numbers_{QStringLiteral("000001")} {
     document_.setUndoRedoEnabled(false);
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(kRefreshMs);
@@ -44,6 +43,10 @@ TRunReport::TRunReport(QObject* parent) : QObject(parent), numbers_{QStringLiter
 QTextDocument& TRunReport::Document() {
     Refresh();
     return document_;
+}
+
+QString TRunReport::fileLine(const QString& number) const {
+    return QStringLiteral("Fichier ") + NumberedReportPath(settings_, number);
 }
 
 QString TRunReport::Shown(const QString& text) {
@@ -63,7 +66,7 @@ int TRunReport::formatIndex(const QTextCharFormat& format) {
 }
 
 void TRunReport::followFonts() {
-    const TSettings& s = settings();
+    const TSettings& s = settings_;
     if (!formats_.isEmpty() && fonts_[0] == s.FontCommande && fonts_[1] == s.FontParam && fonts_[2] == s.FontVariable)
         return;
     fonts_ = {s.FontCommande, s.FontParam, s.FontVariable};
@@ -78,7 +81,7 @@ TRunReport::Line TRunReport::plainLine(const QString& text, const QTextCharForma
 void TRunReport::addLine(Line line) {
     length_ += (lines_.isEmpty() ? 0 : 1) + line.text.size();
     lines_ << std::move(line);
-    if (!RunState().MacroRunning) Refresh();
+    if (!run_.MacroRunning) Refresh();
     else if (!refreshTimer_.isActive()) refreshTimer_.start();
 }
 
@@ -136,8 +139,8 @@ bool TRunReport::save(const QString& path, QString* error) {
 }
 
 void TRunReport::Start() {
-    Active = settings().Report || Active;
-    for (const QString& number : std::as_const(numbers_)) QFile::remove(NumberedReportPath(number));
+    Active = settings_.Report || Active;
+    for (const QString& number : std::as_const(numbers_)) QFile::remove(NumberedReportPath(settings_, number));
     numbers_ = {QStringLiteral("000001")};
     current_ = 0;
     saveError_.clear();
@@ -151,16 +154,16 @@ void TRunReport::Start() {
 // The numbered file of the current number is written too, so that the file
 // the report's first line names always exists.
 bool TRunReport::End(QString* error) {
-    if (!settings().Report) return finish(true);
-    bool ok = save(NumberedReportPath(Current()), error);
+    if (!settings_.Report) return finish(true);
+    bool ok = save(NumberedReportPath(settings_, Current()), error);
     if (numbers_.size() >= 2) {
         clear();
-        const QTextCharFormat header = headerFormat(settings().FontParam);
+        const QTextCharFormat header = headerFormat(settings_.FontParam);
         addLine(plainLine(QStringLiteral("Retrouvez l'ensemble des fichiers rapports dans les fichiers suivants :"),
                           header));
-        for (const QString& number : std::as_const(numbers_)) addLine(plainLine(NumberedReportPath(number), header));
+        for (const QString& number : std::as_const(numbers_)) addLine(plainLine(NumberedReportPath(settings_, number), header));
     }
-    ok = save(ReportBasePath(), error) && ok;
+    ok = save(ReportBasePath(settings_), error) && ok;
     // A file of the run written when the report rolled over, which failed then.
     if (!saveError_.isEmpty()) {
         if (error && error->isEmpty()) *error = saveError_;
@@ -178,7 +181,7 @@ bool TRunReport::finish(bool ok) {
 
 void TRunReport::AddCommand(const QString& command, const QString& params, const QString& values) {
     if (length_ > kReportLimit) {
-        if (settings().Report) save(NumberedReportPath(Current()), &saveError_);
+        if (settings_.Report) save(NumberedReportPath(settings_, Current()), &saveError_);
         numbers_ << QString::number(numbers_.size() + 1).rightJustified(6, u'0');
         current_ = int(numbers_.size()) - 1;
         clear();
@@ -201,7 +204,7 @@ void TRunReport::AddLine(const QString& text, const QColor& colour) {
 }
 
 void TRunReport::AddRichLine(const QByteArray& rtfLine) {
-    if (!Active && !settings().Report) return;
+    if (!Active && !settings_.Report) return;
     QTextDocument text;
     QTextCursor c(&text);
     rtf::insert(c, rtfLine);
@@ -213,7 +216,7 @@ void TRunReport::Show(const QString& number) {
     if (i >= 0) current_ = i;
     Refresh();
     document_.clear();
-    for (const QString& path : {NumberedReportPath(number), ReportBasePath()}) {
+    for (const QString& path : {NumberedReportPath(settings_, number), ReportBasePath(settings_)}) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             QTextCursor c(&document_);

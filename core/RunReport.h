@@ -1,8 +1,9 @@
 #pragma once
 // The execution report: the lines of the run, numbered into report files
-// of about 80,000 characters each ("000001", "000002"...). The runner owns
-// the one the program uses; the main window shows its document in the
-// report tab and follows its numbers.
+// of about 80,000 characters each ("000001", "000002"...), in the fonts and
+// files of the settings it is given. The runner owns the one the program
+// uses; the main window shows its document in the report tab and follows its
+// numbers.
 //
 // A line is kept as its text and the formats of its parts; the report files
 // are written from them. The document takes the lines at once outside a run;
@@ -22,11 +23,13 @@
 #include <utility>
 
 class QTextCursor;
+class TRunState;
 
 class TRunReport : public QObject {
     Q_OBJECT
 public:
-    explicit TRunReport(QObject* parent = nullptr);
+    // The report of the run in that state, with those settings.
+    TRunReport(const TSettings& settings, const TRunState& run, QObject* parent = nullptr);
 
     // The document of the lines, every line in it.
     QTextDocument& Document();
@@ -86,7 +89,11 @@ private:
     void clear();
     // Writes the report as rich text; false with the reason when it cannot.
     bool save(const QString& path, QString* error);
+    // The first line of a number's text: the file it goes to.
+    QString fileLine(const QString& number) const;
 
+    const TSettings& settings_;
+    const TRunState& run_;
     QVector<Line> lines_;  // the text of the current number
     qsizetype length_ = 0;  // its characters, line breaks included
     qsizetype shown_ = 0;   // how many of them the document holds

@@ -15,17 +15,15 @@ void TRunState::SetExecState(int state) {
     emit ExecStateChanged(state);
 }
 
-TRunState& RunState() { return Services().Run().State(); }
-
-QString ReportBasePath() {
-    QString path = settings().ReportFileName;
-    if (path.isEmpty()) path = settings().ReportFile.trimmed();
+QString ReportBasePath(const TSettings& settings) {
+    QString path = settings.ReportFileName;
+    if (path.isEmpty()) path = settings.ReportFile.trimmed();
     if (path.isEmpty()) return platform::programFile(QStringLiteral("rapport.doc"));
     return QFileInfo(path).isRelative() ? platform::programFile(path) : path;
 }
 
-QString NumberedReportPath(const QString& number) {
-    const QString base = ReportBasePath();
+QString NumberedReportPath(const TSettings& settings, const QString& number) {
+    const QString base = ReportBasePath(settings);
     const QFileInfo info(base);
     const QString suffix = info.suffix();
     const QString stem = suffix.isEmpty() ? base : base.left(base.size() - suffix.size() - 1);
@@ -34,7 +32,7 @@ QString NumberedReportPath(const QString& number) {
 
 QString ContextFolder() { return platform::programFile(QStringLiteral("Sauvegarde context d'exécution")); }
 
-bool Unattended() { return RunState().AutoRun || StartMode().commandLineRun; }
+bool Unattended() { return Services().Run().State().AutoRun || StartMode().commandLineRun; }
 
 void ReportUnattended(const QString& text) {
     std::fprintf(stderr, "Orvanel : %s\n", text.toLocal8Bit().constData());

@@ -1,13 +1,14 @@
 #pragma once
 // The run state: what the runner sets while it runs a macro. The runner owns
 // the one object; the main window follows its signals (caption, buttons,
-// the row being run) and the rest of the program reads it through
-// RunState().
+// the row being run) and the rest of the program reads it through the run
+// it is given (Services().Run().State(), or the runner itself).
 #include <QObject>
 #include <QString>
 #include <QVector>
 
 class TMacroDocument;
+struct TSettings;
 
 // One flag per row of the list being run; false skips that row once.
 using TActiveOrder = QVector<bool>;
@@ -58,14 +59,11 @@ signals:
     void ErrorRaised();
 };
 
-// The run state of the program's runner (an idle one before there is a runner).
-TRunState& RunState();
-
-// The report file path: the "RapportFile" setting, "rapport.doc" of the
-// program folder by default.
-QString ReportBasePath();
+// The report file path: the "RapportFile" setting of those settings,
+// "rapport.doc" of the program folder by default.
+QString ReportBasePath(const TSettings& settings);
 // The numbered report file of a report number ("000001").
-QString NumberedReportPath(const QString& number);
+QString NumberedReportPath(const TSettings& settings, const QString& number);
 
 // The folder "Sauvegarde context d'exécution" of the program folder, where
 // execution contexts are saved.

@@ -57,7 +57,7 @@ public:
 private:
     TRunState state_;
     TVariables variables_;
-    TRunReport report_;
+    TRunReport report_{settings(), state_};
 };
 
 CoreServices*& installed() {
@@ -124,7 +124,7 @@ QString CoreServices::EditedConfigFile() { return ConfigFileName(QString()); }
 
 void CoreServices::ShowInternalError(const QString& message) {
     ReportUnattended(message);
-    if (RunState().MacroRunning) RunState().RunEndedInError = true;
+    if (Run().State().MacroRunning) Run().State().RunEndedInError = true;
     Run().Stop1Click();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/FileSave.h"
 #include "core/Helpers.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
 #include "core/Services.h"
 #include "core/Startup.h"
@@ -174,8 +175,9 @@ QString ConfigFileName(const QString& macroPath) {
     return platform::programFile(QStringLiteral("config.ini"));
 }
 
-void LoadSettings(const QString& configFile) {
-    TSettings& s = settings();
+void LoadSettings(const QString& configFile) { LoadSettings(settings(), platform::desktop(), configFile); }
+
+void LoadSettings(TSettings& s, platform::Platform& screen, const QString& configFile) {
     const TSettings def = defaultSettings();
     s.FileName = !configFile.isEmpty() ? configFile : Services().EditedConfigFile();
     IniFile ini(s.FileName);
@@ -205,7 +207,7 @@ void LoadSettings(const QString& configFile) {
     // A running macro keeps its report switch.
     s.CheckBeforeRun = readBool(ini, "Control", "Erreur Execution", def.CheckBeforeRun);
     s.CheckCommands = readBool(ini, "Control", "Control Execution", def.CheckCommands);
-    if (RunState().ExecState == 0) s.Report = readBool(ini, "Control", "Rapport", def.Report);
+    if (Services().Run().State().ExecState == 0) s.Report = readBool(ini, "Control", "Rapport", def.Report);
     const QString separator = ini.ReadString("Control", "CarSepParam", def.Separator);
     s.Separator = separator.isEmpty() ? def.Separator : separator.left(1);
 
@@ -217,7 +219,6 @@ void LoadSettings(const QString& configFile) {
 
     s.SkipAnchors = ini.ReadString("Control", "Anchor Activate", kFalse) == kFalse;
 
-    platform::Platform& screen = platform::desktop();
     s.ObjectPosX = ini.ReadInteger("VisualEffect", "ObjectPosX", screen.GetSystemMetrics(platform::SM_CXSCREEN) - 80);
     s.ObjectPosY = ini.ReadInteger("VisualEffect", "ObjectPosY", screen.GetSystemMetrics(platform::SM_CYSCREEN) - 100);
 
@@ -263,12 +264,11 @@ void LoadSettings(const QString& configFile) {
     emit settingsNotifier().loaded();
 }
 
-void RestoreSettings(const TSettings& saved) {
-    TSettings& s = settings();
+void RestoreSettings(TSettings& s, const TSettings& saved) {
     const bool report = s.Report;
     replaceHotKeys(s, saved.PauseHotKey, saved.StopHotKey);
     s = saved;
-    if (RunState().ExecState != 0) s.Report = report;
+    if (Services().Run().State().ExecState != 0) s.Report = report;
     emit settingsNotifier().loaded();
 }
 

@@ -15,6 +15,10 @@
 #include <array>
 #include <optional>
 
+namespace platform {
+class Platform;
+}
+
 // A font as the settings file holds it: Color, Height and Size as decimal
 // text, the four style flags "1" or "0".
 struct TMyFont {
@@ -121,13 +125,15 @@ QString BackgroundPicturePath(const QString& background);
 QString ConfigFileName(const QString& macroPath);
 
 // Reads the settings file (empty: the edited macro's,
-// CoreServices::EditedConfigFile) into the store and says so
-// (settingsNotifier().loaded: the main window shows it). A missing file or
-// key gives the default.
+// CoreServices::EditedConfigFile) into that store, the program's by default,
+// and says so (settingsNotifier().loaded: the main window shows it). A
+// missing file or key gives the default; the screen of the desktop given
+// (the program's by default) places the visual effect.
+void LoadSettings(TSettings& store, platform::Platform& desk, const QString& configFile);
 void LoadSettings(const QString& configFile = QString());
 // Puts a copy of the store taken earlier back in force and applies it as
 // LoadSettings does (a running macro keeps its report switch).
-void RestoreSettings(const TSettings& saved);
+void RestoreSettings(TSettings& store, const TSettings& saved);
 // Writes the keys that "Valider" saves into the current settings file.
 void SaveSettings();
 // The pause or stop hotkey in force (TSettings::PauseHotKey or StopHotKey):

@@ -6,8 +6,6 @@
 #include "core/RunState.h"
 #include "core/Services.h"
 
-TVariables& Variables() { return Services().Run().Vars(); }
-
 // The last entry of that name, -1 when none.
 int TVariables::lastEntry(const QString& name) const {
     for (int i = int(entries_.size()) - 1; i >= 0; --i)

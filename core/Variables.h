@@ -56,6 +56,3 @@ private:
 
     QVector<TVar> entries_;
 };
-
-// The store of the program's runner (an empty one before there is a runner).
-TVariables& Variables();

@@ -15,11 +15,12 @@ bool EndRequested() { return ending; }
 void RequestEnd(const QString& why) {
     if (ending) return;
     ending = true;
-    const bool running = RunState().ExecState != 0 || RunState().MacroRunning;
+    TRunControl& run = Services().Run();
+    const bool running = run.State().ExecState != 0 || run.State().MacroRunning;
     if (running || Unattended()) ReportUnattended(why);
     if (running) {
-        RunState().RunEndedInError = true;
-        Services().Run().Stop1Click();
+        run.State().RunEndedInError = true;
+        run.Stop1Click();
     }
     // Every event loop ends; the waits that pump events see the flag.
     QCoreApplication::exit(1);

@@ -7,7 +7,7 @@
 #include "core/Startup.h"
 #include "editors/CommandDialog.h"
 #include "editors/Palette.h"
-#include "engine/GestionCommande.h"
+#include "engine/Runner.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "ui/CommandTree.h"
@@ -120,9 +120,9 @@ void openDialog(const QString& keyword, const std::optional<QString>& preset) {
 }
 
 // A plug-in node: the palette button of the plug-in of that name and category.
-void clickPluginButton(const QTreeWidgetItem* node) {
+void clickPluginButton(const TPlugins& plugins, const QTreeWidgetItem* node) {
     const QString category = node->parent() ? node->parent()->text(0) : QString();
-    for (const TDynamiqueOrder& e : std::as_const(DynamiqueOrders))
+    for (const TDynamiqueOrder& e : plugins.Orders)
         if (!e.Name.isEmpty() && e.Name == node->text(0) && e.Rubrique == category) {
             if (auto* b = qobject_cast<QToolButton*>(e.Button)) b->click();
             return;
@@ -130,9 +130,9 @@ void clickPluginButton(const QTreeWidgetItem* node) {
 }
 
 // A plug-in node's description: the file the library names, in its folder, else its text.
-QString pluginDescription(const QTreeWidgetItem* node) {
+QString pluginDescription(const TPlugins& plugins, const QTreeWidgetItem* node) {
     const QString category = node->parent() ? node->parent()->text(0) : QString();
-    for (const TDynamiqueOrder& e : std::as_const(DynamiqueOrders)) {
+    for (const TDynamiqueOrder& e : plugins.Orders) {
         if (e.Name.isEmpty() || e.Name != node->text(0) || e.Rubrique != category) continue;
         const QString file = QFileInfo(e.LibraryPath).absoluteDir().filePath(e.Description);
         QFile f(file);
@@ -177,7 +177,7 @@ void TreeView1Click(TForm1& form) {
     f->ChangeDescription(descriptions.ShownKey);
     f->RichEdit2->clear();
     QString description = DescriptionBlock(descriptions.Lines, path).join(u'\n');
-    if (path.startsWith(u"Plugin"_s)) description = pluginDescription(node);
+    if (path.startsWith(u"Plugin"_s)) description = pluginDescription(f->Runner()->Plugins(), node);
     // The branch of the plug-ins and its categories: what the branch's own block says.
     if (path.startsWith(u"Plugin"_s) && node->childCount() > 0) {
         const QTreeWidgetItem* branch = node;
@@ -215,7 +215,7 @@ void TreeView1DblClick(TForm1& form) {
     if (path == u"Ouvrir une session au démarrage" || path == u"Ne pas ouvrir la session au démarrage")
         MessageDlg(u"L'ouverture automatique de la session n'existe pas sur ce système : rien n'est changé."_s,
                    MsgType::Information, mbOK);
-    if (path.startsWith(u"Plugin"_s)) clickPluginButton(node);
+    if (path.startsWith(u"Plugin"_s)) clickPluginButton(form.Runner()->Plugins(), node);
 }
 
 void Enregistrer2Click(TForm1& form) {

@@ -25,8 +25,11 @@ namespace {
 
 void warn(const QString& message) { MessageDlg(message, MsgType::Error, mbOK); }
 
+void newRow(TPlugins& plugins, int index);
+
 // After the buttons already on the page, built-in or not, the size and step of the built-in ones.
-void addPaletteButton(TDynamiqueOrder& e, int index) {
+void addPaletteButton(TPlugins& plugins, int index) {
+    TDynamiqueOrder& e = plugins.Orders[index];
     TEditorHost* host = EditorHost();
     QWidget* page = host->PalettePage(e.Rubrique);
     const qsizetype place = page->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly).size();
@@ -39,7 +42,7 @@ void addPaletteButton(TDynamiqueOrder& e, int index) {
     b->setAutoRaise(true);
     b->setGeometry(host->PaletteButtonShape(int(place)));
     if (TXPMenu* look = ActiveXPMenu()) look->StyleComponent(b);
-    QObject::connect(b, &QToolButton::clicked, b, [b] { OnClickNewOrder(b); });
+    QObject::connect(b, &QToolButton::clicked, b, [&plugins, index] { newRow(plugins, index); });
     b->show();
     e.Button = b;
 }
@@ -64,8 +67,8 @@ bool fitsInRow(const TDynamiqueOrder& e, const QString& params) {
     return false;
 }
 
-void enableButton(int index, bool on) {
-    if (auto* b = qobject_cast<QToolButton*>(DynamiqueOrders[index].Button)) b->setEnabled(on);
+void enableButton(const TDynamiqueOrder& e, bool on) {
+    if (auto* b = qobject_cast<QToolButton*>(e.Button)) b->setEnabled(on);
 }
 
 // A category's page goes once nothing is left on it.
@@ -73,56 +76,53 @@ void removeEmptyPage(const QString& category) {
     if (TEditorHost* host = EditorHost()) host->RemovePalettePage(category);
 }
 
+// A palette button of a plug-in: its description, then a new row from NewOrdre.
+void newRow(TPlugins& plugins, int index) {
+    if (index <= 0 || index >= plugins.Orders.size() || plugins.Orders[index].Name.isEmpty()) return;
+    showDescription(plugins.Orders[index], plugins.Orders[index].F.GetInfoDescription());
+    enableButton(plugins.Orders[index], false);
+    const std::optional<QString> params = plugins.NewOrder(index);
+    const TDynamiqueOrder& e = plugins.Orders[index];  // read again: the table may have grown meanwhile
+    if (params && fitsInRow(e, *params)) {
+        const EditModeAs add(false);  // a dialog may be modifying a row meanwhile
+        EditorHost()->AddRow({e.Name, *params, e.ImageIndex});
+    }
+    enableButton(e, true);
+}
+
 }  // namespace
 
-void InstallPluginPalette(QObject& owner) {
-    QObject::connect(&PluginEvents(), &TPluginEvents::Loaded, &owner,
-                     [](int index) { addPaletteButton(DynamiqueOrders[index], index); });
-    QObject::connect(&PluginEvents(), &TPluginEvents::Removed, &owner, removeEmptyPage);
+void InstallPluginPalette(QObject& owner, TPlugins& plugins) {
+    QObject::connect(&plugins, &TPlugins::Loaded, &owner, [&plugins](int index) { addPaletteButton(plugins, index); });
+    QObject::connect(&plugins, &TPlugins::Removed, &owner, removeEmptyPage);
 }
 
-void OnClickNewOrder(QAbstractButton* button) {
-    const int index = button->property("Tag").toInt();
-    if (index <= 0 || index >= DynamiqueOrders.size() || DynamiqueOrders[index].Name.isEmpty()) return;
-    const TDynamiqueOrder& e = DynamiqueOrders[index];
-    showDescription(e, e.F.GetInfoDescription());
-    enableButton(index, false);
-    CancelNewOrder = false;
-    const QString params = e.F.NewOrdre();
-    if (!CancelNewOrder && fitsInRow(e, params)) {
-        const EditModeAs add(false);  // a dialog may be modifying a row meanwhile
-        EditorHost()->AddRow({e.Name, params, e.ImageIndex});
-    }
-    enableButton(index, true);
-}
-
-bool EditPluginRow(int row) {
+bool EditPluginRow(TPlugins& plugins, int row) {
     const TMacroDocument* list = EditedMacro();
-    const int index = list->hasRow(row) ? GetNewOrderIndex(list->keyword(row)) : -1;
+    const int index = list->hasRow(row) ? plugins.IndexOf(list->keyword(row)) : -1;
     if (index < 0) return false;
-    const TDynamiqueOrder& e = DynamiqueOrders[index];
     // The row itself, wherever the plug-in's own window lets edits move it.
     const QPersistentModelIndex edited = list->index(row, 0);
     const QString before = list->params(row);
-    enableButton(index, false);
-    CancelNewOrder = false;
-    const QString after = e.F.ChangeOrdre(before);
-    if (!CancelNewOrder && edited.isValid() && after != before && fitsInRow(e, after)) {
-        EditorHost()->RewriteRow(edited.row(), after);
+    enableButton(plugins.Orders[index], false);
+    const std::optional<QString> after = plugins.ChangeOrder(index, before);
+    const TDynamiqueOrder& e = plugins.Orders[index];  // read again: the table may have grown meanwhile
+    if (after && edited.isValid() && *after != before && fitsInRow(e, *after)) {
+        EditorHost()->RewriteRow(edited.row(), *after);
     }
     RowEditing().modifying = false;
-    enableButton(index, true);
+    enableButton(e, true);
     return true;
 }
 
-void AddPluginNodes(QTreeWidget* tree) {
+void AddPluginNodes(const TPlugins& plugins, QTreeWidget* tree) {
     auto childNamed = [](QTreeWidgetItem* parent, const QString& name) {
         for (int i = 0; i < parent->childCount(); ++i)
             if (parent->child(i)->text(0) == name) return parent->child(i);
         return new QTreeWidgetItem(parent, {name});
     };
     auto* root = new QTreeWidgetItem(tree, {QStringLiteral("Plugins")});
-    for (const TDynamiqueOrder& e : std::as_const(DynamiqueOrders)) {
+    for (const TDynamiqueOrder& e : plugins.Orders) {
         if (e.Name.isEmpty()) continue;
         auto* node = new QTreeWidgetItem(childNamed(root, e.Rubrique), {e.Name});
         node->setIcon(0, CommandIcons::icon(e.ImageIndex));

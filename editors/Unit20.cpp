@@ -1,6 +1,7 @@
 #include "editors/Unit20.h"
 
-#include "engine/SysVars.h"
+#include "engine/Runner.h"
+#include "ui/EditorHost.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +11,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+// The system variables of the editor's runner.
+TSystemVariables& systemVariables() { return EditorHost()->Runner().SystemVariables(); }
+}  // namespace
 
 TForm20::TForm20(QWidget* parent) : TForm(20, QStringLiteral("Liste système"), parent) {
     auto* layout = new QVBoxLayout(this);
@@ -43,7 +49,7 @@ TForm20::TForm20(QWidget* parent) : TForm(20, QStringLiteral("Liste système"), 
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm20::ListView1ColumnClick);
-    BuildSystemVariableList();
+    systemVariables().Build();
 }
 
 void TForm20::refill() {
@@ -52,10 +58,11 @@ void TForm20::refill() {
     Memo1->appendPlainText(QStringLiteral("Faites un simple clic pour avoir une description de la variable séléctionnée."));
     Memo1->appendPlainText(QStringLiteral("Faites un double clic pour placer la variable système dans la nouvelle variable."));
     Memo1->appendPlainText(QStringLiteral("Appuyez sur F5 pour actualiser les valeurs."));
-    BuildSystemVariableList();
-    for (const TSysVar& v : std::as_const(TListOfSysVar)) {
-        QString value = v.Value;
-        if (v.Name == u"[CLIPBOARD]") ReadSystemVariable(v.Name, value);  // read now, see the table's build
+    TSystemVariables& variables = systemVariables();
+    variables.Build();
+    for (const TSysVar& v : variables.Table()) {
+        // The clipboard is read now, see the table's build.
+        const QString value = v.Name == u"[CLIPBOARD]" ? variables.Read(v.Name) : v.Value;
         new QTreeWidgetItem(ListView1, {v.Name, v.IsAlpha ? QStringLiteral("Alpha") : QStringLiteral("Num"),
                                         v.Writable ? QStringLiteral("1") : QStringLiteral("0"), value});
     }
@@ -71,17 +78,19 @@ void TForm20::ShowList(std::function<void(const QString&)> chosen) {
 void TForm20::ListView1Click() {
     QTreeWidgetItem* item = ListView1->currentItem();
     if (!item) return;
-    const int i = SystemVariableIndex(item->text(0));
+    const TSystemVariables& variables = systemVariables();
+    const int i = variables.Index(item->text(0));
     if (i < 0) return;
     Memo1->clear();
-    Memo1->appendPlainText(TListOfSysVar[i].Description);
+    Memo1->appendPlainText(variables.Table()[i].Description);
 }
 
 void TForm20::ListView1DblClick() {
     QTreeWidgetItem* item = ListView1->currentItem();
-    const int i = item ? SystemVariableIndex(item->text(0)) : -1;
+    const TSystemVariables& variables = systemVariables();
+    const int i = item ? variables.Index(item->text(0)) : -1;
     if (i < 0) return;
-    if (chosen_) chosen_(TListOfSysVar[i].Name);
+    if (chosen_) chosen_(variables.Table()[i].Name);
     close();
 }
 

@@ -332,7 +332,7 @@ TForm22::TForm22(QWidget* parent) : TCommandDialog(22, u"Trouve image"_s, u"Trou
 }
 
 TForm22::~TForm22() {
-    if (HotKeyManager1) HotKeyManager1->RemoveListener(this);
+    if (THotKeyManager* hotKeys = EditorHotKeys()) hotKeys->RemoveListener(this);
 }
 
 TCornerMarker* TForm22::marker(int m) const {
@@ -487,15 +487,16 @@ void TForm22::changeEvent(QEvent* e) {
 // Print Screen is the program's while the dialog is open, unless it is already;
 // held by another program (the desktop's screenshot tool), it is heard all the same.
 void TForm22::holdPrintScreen(bool hold) {
-    if (!HotKeyManager1) return;
+    THotKeyManager* hotKeys = EditorHotKeys();
+    if (!hotKeys) return;
     const quint32 print = platform::VK_SNAPSHOT;
     if (hold) {
-        HotKeyManager1->AddListener(this);
-        if (!HotKeyManager1->Registered(print)) printHeld_ = HotKeyManager1->AddOrWatchGlobalHotKey(print) != 0;
+        hotKeys->AddListener(this);
+        if (!hotKeys->Registered(print)) printHeld_ = hotKeys->AddOrWatchGlobalHotKey(print) != 0;
         return;
     }
-    HotKeyManager1->RemoveListener(this);
-    if (printHeld_) HotKeyManager1->RemoveGlobalHotKey(print);
+    hotKeys->RemoveListener(this);
+    if (printHeld_) hotKeys->RemoveGlobalHotKey(print);
     printHeld_ = false;
 }
 
@@ -508,7 +509,10 @@ void TForm22::FormClose() { holdPrintScreen(false); }
 
 // The key reaches the dialog itself when no grab holds it.
 void TForm22::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Print && !e->isAutoRepeat()) return CopyScreen();
+    if (e->key() == Qt::Key_Print && !e->isAutoRepeat()) {
+        if (THotKeyManager* hotKeys = EditorHotKeys()) hotKeys->CopyScreen();
+        return;
+    }
     TCommandDialog::keyPressEvent(e);
 }
 

@@ -1,5 +1,8 @@
 #include "editors/Unit24.h"
 
+#include "engine/Runner.h"
+#include "ui/EditorHost.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +21,16 @@ const char16_t* const kCaptions[] = {u"=", u"+", u"-", u"*", u"/", u"9", u"3", u
 constexpr int kPlaces[][2] = {{0, 4}, {1, 3}, {2, 3}, {1, 4}, {2, 4}, {0, 2}, {2, 2}, {1, 2},
                               {2, 1}, {0, 1}, {1, 1}, {2, 0}, {0, 0}, {1, 0}, {3, 0}};
 const QString kNoVariable = u"Pour utiliser cette commande vous devez avoir au moins une variable."_s;
+
+// The variables of the editor's runner, whose declarations are the open macro's.
+TVariables& variables() { return EditorHost()->Runner().Vars(); }
 }  // namespace
+
+TCalculEvol TForm24::TestCalculEvol(const QString& expression, bool execute) {
+    return ::TestCalculEvol(variables(), expression, execute);
+}
+
+QString TForm24::GetValueVar(const QString& name) { return ::GetValueVar(variables().Declarations(), name); }
 
 TForm24::TForm24(QWidget* parent) : TCommandDialog(24, u"Calcul évolué"_s, u"Calcul évolué"_s, 1126, parent) {
     Declare({.size = {420, 300},

@@ -2,7 +2,6 @@
 // The "Calcul évolué" dialog: one expression over variables, kept whole as the
 // row's parameter string, checked while it is typed and before it is written
 // (the engine's checker, engine/CalculEvol.h).
-#include "core/Variables.h"
 #include "editors/CommandDialog.h"
 #include "engine/CalculEvol.h"
 #include "ui/Windows.h"
@@ -19,10 +18,8 @@ public:
     explicit TForm24(QWidget* parent = nullptr);
 
     // The expression checked against the declarations of the open macro.
-    static TCalculEvol TestCalculEvol(const QString& expression, bool execute) {
-        return ::TestCalculEvol(Variables(), expression, execute);
-    }
-    static QString GetValueVar(const QString& name) { return ::GetValueVar(Variables().Declarations(), name); }
+    static TCalculEvol TestCalculEvol(const QString& expression, bool execute);
+    static QString GetValueVar(const QString& name);
     static void DeleteEmptyElements(QStringList& elements) { ::DeleteEmptyElements(elements); }
 
     QLineEdit* Edit1 = nullptr;       // the expression

@@ -5,7 +5,7 @@
 #include "core/Helpers.h"
 #include "core/Services.h"
 #include "editors/CommandDialog.h"
-#include "engine/SysVars.h"
+#include "engine/Runner.h"
 #include "look/UBackGround.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
@@ -35,6 +35,9 @@ namespace {
 
 constexpr int kIndicatorFirst = 176, kIndicatorLast = 290;
 
+// The runner of the editor: its event watch hands the recording the events of its desktop.
+TRunner& runner() { return EditorHost()->Runner(); }
+
 void sayWatchRefused(bool recording) {
     MessageDlg(QStringLiteral("Capture des événements souris impossible."), MsgType::Warning, mbOK);
     MessageDlg(recording ? QStringLiteral("Capture des événement clavier impossible.")
@@ -58,12 +61,12 @@ QIcon drawnIcon(int kind) {
 
 }  // namespace
 
-bool UpdateEventWatch() { return recorder::TEventWatch::Instance().Update(); }
+bool UpdateEventWatch() { return runner().Events().Update(); }
 
 QString TForm28::RecordingFile() { return programFile(QStringLiteral("temp.sqc")); }
 
 TForm28::TForm28(QWidget* parent) : TForm(28, QStringLiteral("Capture séquence"), parent) {
-    recorder::TEventWatch::Instance().Recording = &Recorder;
+    runner().Events().Recording = &Recorder;
     Available = desktop().CanWatchDesktopEvents();
     if (TEditorHost* host = EditorHost()) host->EnableRecording(Available);
     setFixedSize(430, 250);
@@ -142,7 +145,8 @@ TForm28::TForm28(QWidget* parent) : TForm(28, QStringLiteral("Capture séquence"
 
 TForm28::~TForm28() {
     Recorder.Close();
-    recorder::TEventWatch& watch = recorder::TEventWatch::Instance();
+    if (!EditorHost()) return;
+    recorder::TEventWatch& watch = runner().Events();
     watch.Recording = nullptr;
     watch.Procedures = false;  // the program ends
     watch.Update();
@@ -166,7 +170,7 @@ void TForm28::SpeedButton1Click() {
                    mbYes | mbNo, QString(), mrNo) != mrYes)
         return;
     QString error;
-    if (!Recorder.Open(file, resume, !CheckBox3->isChecked(), &error)) {
+    if (!Recorder.Open(runner().Context().Desktop(), file, resume, !CheckBox3->isChecked(), &error)) {
         MessageDlg(QStringLiteral("Impossible d'écrire le fichier \"%1\" : %2").arg(file, error), MsgType::Error, mbOK);
         return;
     }
@@ -230,7 +234,7 @@ void TForm28::Button1Click() {
     }
     QVector<MacroCommand> rows = host->ReadMacroFile(
         file, QStringLiteral("Préparation de la séquence d'enregistrement, veuillez patienter SVP."));
-    if (CheckBox1->isChecked()) recorder::Optimise(rows);
+    if (CheckBox1->isChecked()) recorder::Optimise(runner().Context().Desktop(), rows);
     recorder::AdjustForCopy(rows, mdlfnct::StrToIntOrZero(extra), CheckBox2->isChecked());
     const EditModeAs adding(false);
     const THistoryGroup group(rows.size() > 1);

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 #include "ui/StartupWindow.h"
+#include "ui/EditorHost.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -159,7 +160,7 @@ TForm4::TForm4(QWidget* parent) : TCommandDialog(4, u"Saisie de touche"_s, u"Typ
 }
 
 TForm4::~TForm4() {
-    if (HotKeyManager1) HotKeyManager1->RemoveListener(this);
+    if (THotKeyManager* hotKeys = EditorHotKeys()) hotKeys->RemoveListener(this);
 }
 
 namespace {
@@ -242,9 +243,9 @@ void TForm4::select_touche(TKeyButton* key) {
 // ---- Opening ----
 
 void TForm4::opening() {
-    if (HotKeyManager1) {
-        HotKeyManager1->AddListener(this);
-        if (!capsLockKey_) capsLockKey_ = HotKeyManager1->AddGlobalHotKey(platform::VK_CAPITAL) != 0;
+    if (THotKeyManager* hotKeys = EditorHotKeys()) {
+        hotKeys->AddListener(this);
+        if (!capsLockKey_) capsLockKey_ = hotKeys->AddGlobalHotKey(platform::VK_CAPITAL) != 0;
     }
     for (const KeyPlace& k : KeyPlaces()) SpeedButton(k.number)->SetSelected(false);
     SelectedKeys = {};
@@ -317,9 +318,9 @@ QString TForm4::BuildParams() const {
 }
 
 void TForm4::FormClose() {
-    if (HotKeyManager1) {
-        if (capsLockKey_) HotKeyManager1->RemoveGlobalHotKey(platform::VK_CAPITAL);
-        HotKeyManager1->RemoveListener(this);
+    if (THotKeyManager* hotKeys = EditorHotKeys()) {
+        if (capsLockKey_) hotKeys->RemoveGlobalHotKey(platform::VK_CAPITAL);
+        hotKeys->RemoveListener(this);
     }
     for (const KeyPlace& k : KeyPlaces()) SpeedButton(k.number)->SetSelected(false);
     capsLockKey_ = false;

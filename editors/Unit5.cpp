@@ -114,7 +114,7 @@ TForm5::TForm5(QWidget* parent) : TCommandDialog(5, u"Déplacement Curseur"_s, u
 }
 
 TForm5::~TForm5() {
-    if (HotKeyManager1) HotKeyManager1->RemoveListener(this);
+    if (THotKeyManager* hotKeys = EditorHotKeys()) hotKeys->RemoveListener(this);
 }
 
 void TForm5::setPreview(const QImage& picture) {
@@ -134,9 +134,10 @@ QStringList TForm5::namesInRows() const {
 // ---- The capture key ----
 
 void TForm5::registerCaptureKey(quint32 hotKey) {
-    if (!HotKeyManager1) return;
-    if (captureKey_) HotKeyManager1->RemoveGlobalHotKey(captureKey_);
-    captureKey_ = hotKey && HotKeyManager1->AddGlobalHotKey(hotKey) ? hotKey : 0;
+    THotKeyManager* hotKeys = EditorHotKeys();
+    if (!hotKeys) return;
+    if (captureKey_) hotKeys->RemoveGlobalHotKey(captureKey_);
+    captureKey_ = hotKey && hotKeys->AddGlobalHotKey(hotKey) ? hotKey : 0;
 }
 
 void TForm5::captureKeyChanged() {
@@ -233,7 +234,7 @@ bool TForm5::eventFilter(QObject* watched, QEvent* e) {
 
 void TForm5::Button3Click() {
     const QChar separator = ParamSeparator();
-    RunCommand(Runner->Context(), u"Move Mouse"_s,
+    RunCommand(EditorHost()->Runner().Context(), u"Move Mouse"_s,
                ComboBox1->currentText() + separator + ComboBox2->currentText() + separator + u"Direct"_s + separator);
 }
 
@@ -242,7 +243,7 @@ void TForm5::Button3Click() {
 void TForm5::opening() {
     const QString shortcut = settings().CaptureMouseHotKey;
     HotKey1->setKeySequence(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
-    if (HotKeyManager1) HotKeyManager1->AddListener(this);
+    if (THotKeyManager* hotKeys = EditorHotKeys()) hotKeys->AddListener(this);
     registerCaptureKey(TextToHotKey(shortcut));
     setPreview(QImage());
     setWindowTitle(u"Déplacement Curseur"_s);
@@ -297,6 +298,6 @@ void TForm5::FormClose() {
     ini.WriteString(u"HotKey"_s, u"Capture mouse"_s, shortcut);
     ini.UpdateFile();
     registerCaptureKey(0);
-    if (HotKeyManager1) HotKeyManager1->RemoveListener(this);
+    if (THotKeyManager* hotKeys = EditorHotKeys()) hotKeys->RemoveListener(this);
     if (QAbstractButton* direct = findChild<QAbstractButton*>(u"RadioButton1"_s)) direct->setChecked(true);
 }

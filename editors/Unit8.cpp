@@ -5,7 +5,7 @@
 #include "core/MacroDocument.h"
 #include "core/Settings.h"
 #include "editors/Unit20.h"
-#include "engine/SysVars.h"
+#include "engine/Runner.h"
 #include "ui/EditorHost.h"
 #include "ui/FileDialog.h"
 
@@ -24,6 +24,13 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kVariable = u"Variable"_s;
 const QString kOperators = u"*+-/="_s;
+
+// The system variable of that name in the editor's runner; null when none is.
+const TSysVar* systemVariable(const QString& name) {
+    const TSystemVariables& variables = EditorHost()->Runner().SystemVariables();
+    const int i = variables.Index(name);
+    return i < 0 ? nullptr : &variables.Table()[i];
+}
 }  // namespace
 
 TForm8::TForm8(QWidget* parent) : TCommandDialog(8, u"Déclaration de variable"_s, kVariable, 1139, parent) {
@@ -122,9 +129,9 @@ void TForm8::filterName(const QString& typed) {
 void TForm8::Edit1Change() {
     for (QWidget* w : std::initializer_list<QWidget*>{Edit2, Label2, RadioButton1, RadioButton2, Label4, Label5})
         w->setEnabled(true);
-    const int i = SystemVariableIndex(Edit1->text());
-    if (i < 0) return;
-    const TSysVar& v = TListOfSysVar[i];
+    const TSysVar* found = systemVariable(Edit1->text());
+    if (!found) return;
+    const TSysVar& v = *found;
     if (!v.Writable) {
         Edit2->setEnabled(false);
         Label2->setEnabled(false);
@@ -159,9 +166,9 @@ void TForm8::SpeedButton1Click() {
 // A variable picked from the system list: its name, and as value the name
 // itself when it can be written.
 void TForm8::SystemVariableChosen(const QString& name) {
-    const int i = SystemVariableIndex(name);
-    if (i < 0) return;
-    const TSysVar& v = TListOfSysVar[i];
+    const TSysVar* found = systemVariable(name);
+    if (!found) return;
+    const TSysVar& v = *found;
     Edit1->setText(v.Name);
     Edit2->setText(v.Writable ? v.Name : v.IsAlpha ? QString() : u"0"_s);
 }

@@ -3,7 +3,7 @@
 #include "engine/Fonction.h"
 #include "core/Variables.h"
 #include "engine/Handlers.h"
-#include "engine/Runner.h"
+#include "core/RunControl.h"
 #include "engine/mdlfnct.h"
 
 #include <QDateTime>
@@ -57,7 +57,7 @@ bool positions(const FonctionCall& c, qint64& first, qint64& second) {
     for (int field : {5, 6}) {
         const QString value = c.ctx.Vars.ValueOf(c.p.text(field));
         if (!IsInteger(value)) {
-            FonctionError(QStringLiteral("Le paramètre %1 de la commande %2 est invalide [%3].")
+            c.Error(QStringLiteral("Le paramètre %1 de la commande %2 est invalide [%3].")
                               .arg(field)
                               .arg(c.function(), c.p.text(field)));
             return false;
@@ -79,8 +79,8 @@ QString fixed(double x, int decimals) {
 
 }  // namespace
 
-FonctionResult FonctionError(const QString& message) {
-    Runner->RaiseExecError(message, 0);
+FonctionResult FonctionCall::Error(const QString& message) const {
+    ctx.Control.RaiseExecError(message, 0);
     return std::nullopt;
 }
 
@@ -121,8 +121,8 @@ FonctionResult TextFunction(const FonctionCall& c) {
 
 FonctionResult DateFunction(const FonctionCall& c) {
     if (!c.v.isEmpty() && !IsInteger(c.v))
-        return FonctionError(QStringLiteral("Le paramètre de décalage de jour n'est pas une valeur numérique. [") +
-                             c.v + u']');
+        return c.Error(QStringLiteral("Le paramètre de décalage de jour n'est pas une valeur numérique. [") + c.v +
+                       u']');
     const QDateTime when = QDateTime::currentDateTime().addDays(StrToIntOrZero(c.v));
     const QString fn = c.function();
     if (fn == u"JJ/MM/AAAA") return when.toString(QStringLiteral("dd/MM/yyyy"));
@@ -155,9 +155,9 @@ FonctionResult RandomFunction(const FonctionCall& c) {
 FonctionResult NumberFunction(const FonctionCall& c) {
     const QString input = c.ctx.Vars.ValueOf(c.p.text(1));
     if (!IsInteger(input) && !IsFloat(input))
-        return FonctionError(QStringLiteral("[Ligne :%1]- Fonction Nombre impossible à exécuter,car la valeur n'est "
-                                            "pas numérique.")
-                                 .arg(c.ctx.State.CurrentOrderIndex + 1));
+        return c.Error(QStringLiteral("[Ligne :%1]- Fonction Nombre impossible à exécuter,car la valeur n'est "
+                                      "pas numérique.")
+                           .arg(c.ctx.State.CurrentOrderIndex + 1));
     const double x = IsInteger(input) ? StrToIntOrZero(input) : input.trimmed().toDouble();
     const QString fn = c.function();
     if (fn == u"Abs") return number(std::fabs(x));

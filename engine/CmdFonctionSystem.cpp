@@ -92,7 +92,7 @@ FonctionResult HandleFunction(const FonctionCall& c) {
     platform::Platform& desk = c.ctx.Desktop();
     const int handle = StrToIntOrZero(c.v);
     if (!IsInteger(c.v) || handle <= 0 || !desk.IsWindow(platform::HWND(handle)))
-        return FonctionError(QStringLiteral("Numéro de handle invalide."));
+        return c.Error(QStringLiteral("Numéro de handle invalide."));
     const platform::HWND w = platform::HWND(handle);
     QRect r;
     desk.GetWindowRect(w, r);
@@ -118,8 +118,9 @@ FonctionResult DiskFunction(const FonctionCall& c) {
     const QString fn = c.function();
     const int mode = fn == u"Type de disque" ? 0 : fn == u"Taille Totale" ? 1 : fn == u"Taille Disponible" ? 2 : -1;
     if (mode < 0) return QString();
-    const QString info = DiskInfo(c.v, mode);  // reports a disk that is no folder: nothing is written
-    return c.v.startsWith(u'/') ? FonctionResult(info) : std::nullopt;
+    // A disk is named by a folder of its own: another text reads as a bad drive letter.
+    if (!c.v.startsWith(u'/')) return c.Error(QStringLiteral("Lettre de lecteur invalide."));
+    return DiskInfo(c.v, mode);
 }
 
 FonctionResult FileFunction(const FonctionCall& c) {
@@ -128,7 +129,7 @@ FonctionResult FileFunction(const FonctionCall& c) {
         QFile file(c.v);
         if (!file.exists()) return QStringLiteral("0");
         const std::optional<qint64> lines = lineCount(file);
-        if (!lines) return FonctionError(QStringLiteral("Impossible d'accéder au fichier nommé ") + c.v + u'.');
+        if (!lines) return c.Error(QStringLiteral("Impossible d'accéder au fichier nommé ") + c.v + u'.');
         return number(*lines);
     }
     if (fn == u"Existe") return yesNo(QFileInfo(c.v).isFile());
@@ -185,7 +186,7 @@ FonctionResult ScreenFunction(const FonctionCall& c) {
 FonctionResult RunParameterFunction(const FonctionCall& c) {
     const QStringList arguments = ProgramArguments();
     if (c.function() == QStringLiteral("Paramètre n°")) {
-        if (!IsInteger(c.v)) return FonctionError(QStringLiteral("Numéro du paramètre d'exécution invalide."));
+        if (!IsInteger(c.v)) return c.Error(QStringLiteral("Numéro du paramètre d'exécution invalide."));
         const int n = StrToIntOrZero(c.v);
         return n == 0 ? QCoreApplication::applicationFilePath() : arguments.value(n);
     }

@@ -46,10 +46,10 @@ CommandResult ExecTypeSpecial(CommandCall& c) {
     for (int i = last; i >= 1; --i)
         if (p.textAt(i).isEmpty()) empty = i;
     auto key = [&](int position, const QString& text) { return position == empty ? QString(c.ctx.Separator()) : text; };
-    // Rebuilt here, so that Step mode finds the names as a run does.
-    mdlfnct::BuildKeyNameTable(c.ctx.Desktop());
-    auto named = [](const QString& name) -> const mdlfnct::KeyNameEntry* {
-        for (const mdlfnct::KeyNameEntry& e : std::as_const(mdlfnct::KeyNameTable))
+    // Named in the layout in use now, in Step mode as in a run.
+    const QVector<mdlfnct::KeyNameEntry> table = mdlfnct::KeyNameTable(c.ctx.Desktop());
+    auto named = [&table](const QString& name) -> const mdlfnct::KeyNameEntry* {
+        for (const mdlfnct::KeyNameEntry& e : table)
             if (e.name == name) return &e;
         return nullptr;
     };

@@ -24,7 +24,7 @@ void jumpTo(CommandCall& c, int row) {
 // row, and may place the run elsewhere meanwhile; a keyword no plug-in has is
 // passed over.
 CommandResult runPlugin(CommandCall& c) {
-    if (RunPluginCommand(c.keyword, c.params)) jumpTo(c, c.index);
+    if (c.ctx.Plugins.RunCommand(c.keyword, c.params)) jumpTo(c, c.index);
     return Done();  // what the plug-in reported meanwhile is the row's error
 }
 

@@ -9,18 +9,18 @@ struct TRunContext;
 
 // One "Fonction" row: field 1 the result variable, 2 the category, 3 the
 // function, 4 to 6 its parameters; v is field 4 resolved.
+// The text to write into the result variable; none after an error or for a
+// function that writes nothing.
+using FonctionResult = std::optional<QString>;
+
 struct FonctionCall {
     TRunContext& ctx;
     const ParamView& p;
     QString v;
     QString function() const { return p.text(3); }
+    // Reports the row's error (reaction from "[ERROR.ADAPTATOR]"); nothing is written.
+    FonctionResult Error(const QString& message) const;
 };
-// The text to write into the result variable; none after an error or for a
-// function that writes nothing.
-using FonctionResult = std::optional<QString>;
-
-// Reports the error (reaction from "[ERROR.ADAPTATOR]"); nothing is written.
-FonctionResult FonctionError(const QString& message);
 
 // engine/CmdFonction.cpp: computed from the parameters alone.
 FonctionResult TextFunction(const FonctionCall& c);

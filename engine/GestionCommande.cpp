@@ -1,6 +1,6 @@
 // Command plug-ins: loading the libraries and what the editor, the checker
 // and the runner ask of them. Their palette buttons and their rows' edits
-// are the palette's (editors/PluginPalette.cpp), told by PluginEvents().
+// are the palette's (editors/PluginPalette.cpp), told by the table's signals.
 #include "engine/GestionCommande.h"
 
 #include "core/CommandIcons.h"
@@ -8,20 +8,13 @@
 #include "core/Dialogs.h"
 #include "core/Params.h"
 #include "engine/EngineServices.h"
-#include "engine/Runner.h"
+#include "core/RunControl.h"
+#include "engine/RunContext.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-
-QVector<TDynamiqueOrder> DynamiqueOrders(1);
-bool CancelNewOrder = false;
-
-TPluginEvents& PluginEvents() {
-    static TPluginEvents events;
-    return events;
-}
 
 namespace {
 
@@ -30,9 +23,6 @@ namespace {
 constexpr int kDefaultImage = 63;
 constexpr int kFirstImage = 64;
 constexpr int kMaxKeywordLength = 20;
-
-// Set when a message placed the run on another row while the plug-in ran.
-bool runMoved = false;
 
 void warn(const QString& message) { MessageDlg(message, MsgType::Error, mbOK); }
 
@@ -101,26 +91,27 @@ void setPicture(TDynamiqueOrder& e, int index) {
 
 }  // namespace
 
-int LoadCommandPlugin(const QString& path) {
-    DynamiqueOrders.append(TDynamiqueOrder{});
-    const int index = int(DynamiqueOrders.size()) - 1;
+TPlugins::TPlugins(const TRunContext& run) : run_(run) {}
+
+int TPlugins::Load(const QString& path) {
+    Orders.append(TDynamiqueOrder{});
+    const int index = int(Orders.size()) - 1;
     QString tried;
     const QString file = findLibrary(path, tried);
     if (file.isEmpty()) {
         warn(tried + QStringLiteral(" not found."));
         return -1;
     }
-    TDynamiqueOrder& e = DynamiqueOrders[index];
+    TDynamiqueOrder& e = Orders[index];
     e.LibraryPath = file;
-    e.F.Host = std::make_shared<TPluginHost>(file);
+    e.F.Host = std::make_shared<TPluginHost>(file, run_);
     QStringList exports;
     if (const QString refused = e.F.Host->load(exports); !refused.isEmpty()) {
         warn(refused);
         e.F.Host.reset();
         return -1;
     }
-    static quint32 lastModule = 0;
-    e.Module = ++lastModule;
+    e.Module = ++lastModule_;
     if (!lookUpExports(e, exports) || !usableName(e)) {
         // Nothing of it will be called again.
         e = TDynamiqueOrder{};
@@ -128,59 +119,69 @@ int LoadCommandPlugin(const QString& path) {
         return -1;
     }
     setPicture(e, index);
-    emit PluginEvents().Loaded(index);
+    emit Loaded(index);
     return index;
 }
 
-int GetNewOrderIndex(const QString& keyword) {
+int TPlugins::IndexOf(const QString& keyword) const {
     if (keyword.isEmpty()) return -1;
-    for (int i = 1; i < DynamiqueOrders.size(); ++i)
-        if (DynamiqueOrders[i].Name == keyword) return i;
+    for (int i = 1; i < Orders.size(); ++i)
+        if (Orders[i].Name == keyword) return i;
     return -1;
 }
 
-int GetPluginIndex(quint64 module) {
-    for (int i = 1; i < DynamiqueOrders.size(); ++i)
-        if (DynamiqueOrders[i].Module != 0 && DynamiqueOrders[i].Module == module && !DynamiqueOrders[i].Name.isEmpty())
-            return i;
+int TPlugins::IndexOfModule(quint64 module) const {
+    for (int i = 1; i < Orders.size(); ++i)
+        if (Orders[i].Module != 0 && Orders[i].Module == module && !Orders[i].Name.isEmpty()) return i;
     return 0;
 }
 
-void StopPluginCommands() {
-    for (int i = 1; i < DynamiqueOrders.size(); ++i)
-        if (!DynamiqueOrders[i].Name.isEmpty()) DynamiqueOrders[i].F.StopOrder();
+void TPlugins::StopCommands() {
+    for (int i = 1; i < Orders.size(); ++i)
+        if (!Orders[i].Name.isEmpty()) Orders[i].F.StopOrder();
 }
 
-PluginCheck CheckPluginRow(const QString& keyword, const QString& params) {
-    const int index = GetNewOrderIndex(keyword);
+PluginCheck TPlugins::CheckRow(const QString& keyword, const QString& params) const {
+    const int index = IndexOf(keyword);
     if (index < 0) return {};
-    const TPluginFunctions& f = DynamiqueOrders[index].F;
+    const TPluginFunctions& f = Orders[index].F;
     const bool ok = f.Debug(params);
     return {true, ok, f.MsgDebug(params)};
 }
 
-void RemoveCommandPlugin(int index) {
-    if (index <= 0 || index >= DynamiqueOrders.size()) return;
-    TDynamiqueOrder& e = DynamiqueOrders[index];
+std::optional<QString> TPlugins::NewOrder(int index) {
+    cancelled_ = false;
+    const QString params = Orders[index].F.NewOrdre();
+    return std::exchange(cancelled_, false) ? std::nullopt : std::optional(params);
+}
+
+std::optional<QString> TPlugins::ChangeOrder(int index, const QString& params) {
+    cancelled_ = false;
+    const QString changed = Orders[index].F.ChangeOrdre(params);
+    return std::exchange(cancelled_, false) ? std::nullopt : std::optional(changed);
+}
+
+void TPlugins::Remove(int index) {
+    if (index <= 0 || index >= Orders.size()) return;
+    TDynamiqueOrder& e = Orders[index];
     const QString category = e.Rubrique;
     delete e.Button.data();
     e = TDynamiqueOrder();
-    emit PluginEvents().Removed(category);
+    emit Removed(category);
 }
 
-void FreePlugins() {
-    for (TDynamiqueOrder& e : DynamiqueOrders) delete e.Button.data();
-    DynamiqueOrders = QVector<TDynamiqueOrder>(1);
+void TPlugins::Free() {
+    for (TDynamiqueOrder& e : Orders) delete e.Button.data();
+    Orders = QVector<TDynamiqueOrder>(1);
 }
 
-void NotePluginMovedRun() { runMoved = true; }
-
-bool RunPluginCommand(const QString& keyword, const QString& params) {
-    const int index = GetNewOrderIndex(keyword);
+bool TPlugins::RunCommand(const QString& keyword, const QString& params) {
+    const int index = IndexOf(keyword);
     if (index < 0) return false;
-    runMoved = false;
-    if (const QString fault = DynamiqueOrders[index].F.ExecuteOrder(params); !fault.isEmpty()) Runner->RaiseExecError(fault, 0);
-    return std::exchange(runMoved, false);
+    runMoved_ = false;
+    if (const QString fault = Orders[index].F.ExecuteOrder(params); !fault.isEmpty())
+        run_.Control.RaiseExecError(fault, 0);
+    return std::exchange(runMoved_, false);
 }
 
 pluginwire::Message TPluginFunctions::ask(const char* function, std::vector<std::string> texts,

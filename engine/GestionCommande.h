@@ -2,6 +2,8 @@
 // Command plug-ins: shared libraries that each add one command
 // (plugins/OrvanelPlugin.h). The loaded ones, their palette buttons and
 // pictures, and what the editor, the checker and the runner ask of them.
+// The runner owns the table (TRunner::Plugins); the editor reaches it
+// through the runner it was given.
 #include "core/Services.h"
 #include "engine/PluginHost.h"
 
@@ -11,8 +13,10 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class QImage;
+struct TRunContext;
 
 // The exports of a plug-in library, called in its host program. A fault of
 // the plug-in (a crash, no answer in time, an exception) is said in a message
@@ -61,44 +65,58 @@ struct TDynamiqueOrder {
     TPluginFunctions F;
 };
 
-// Entry 0 is a placeholder; each load appends one entry, failed ones too, so
-// indexes never move while the program runs.
-extern QVector<TDynamiqueOrder> DynamiqueOrders;
-// Set by a plug-in (query 0) during NewOrdre or ChangeOrdre: their result is dropped.
-extern bool CancelNewOrder;
-
-// What happens to the table: a plug-in loaded (its index) or removed (its
-// category); the palette follows.
-class TPluginEvents : public QObject {
+// The plug-ins loaded for one run context, whose run their rows belong to.
+class TPlugins : public QObject {
     Q_OBJECT
+public:
+    explicit TPlugins(const TRunContext& run);
+
+    // Entry 0 is a placeholder; each load appends one entry, failed ones
+    // too, so indexes never move while the program runs.
+    QVector<TDynamiqueOrder> Orders{1};
+
+    // Loads one library in a host program of its own, found at the path, else
+    // beside the program, else in the program's folder "Plugins" (a bare file
+    // name never in the current folder), and tells Loaded. The new entry's
+    // index; -1 when the library is missing, cannot be loaded, is built for
+    // another version or lacks exports (each reason said in a message box).
+    int Load(const QString& path);
+    // The first plug-in whose Name is that keyword (exact); -1 when none.
+    int IndexOf(const QString& keyword) const;
+    // The plug-in of a module handle; 0 when no loaded plug-in has it.
+    int IndexOfModule(quint64 module) const;
+    // The run-time handler of a plug-in keyword: its ExecuteOrder with the
+    // row's parameters, its fault the row's error (nothing for a keyword no
+    // plug-in has). True when the plug-in placed the run on another row
+    // meanwhile (NoteMovedRun).
+    bool RunCommand(const QString& keyword, const QString& params);
+    // A message of the plug-in placed the run on another row while it ran.
+    void NoteMovedRun() { runMoved_ = true; }
+    // StopOrder of every plug-in, at the end of a run.
+    void StopCommands();
+    // What the library's check functions say of a row.
+    PluginCheck CheckRow(const QString& keyword, const QString& params) const;
+    // The parameters of a new row from the plug-in's NewOrdre, or of a row it
+    // edits from ChangeOrdre; none when the plug-in cancelled meanwhile
+    // (CancelNewOrder).
+    std::optional<QString> NewOrder(int index);
+    std::optional<QString> ChangeOrder(int index, const QString& params);
+    // A plug-in's query 0, during NewOrdre or ChangeOrdre: their result is dropped.
+    void CancelNewOrder() { cancelled_ = true; }
+    // Unloads one plug-in: its host ended, its name emptied (the entry stays,
+    // indexes never move), its palette button gone; Removed is told.
+    void Remove(int index);
+    // Ends every host and empties the table (the main window's end).
+    void Free();
+
 signals:
+    // The palette follows: a plug-in loaded (its index) or removed (its category).
     void Loaded(int index);
     void Removed(const QString& category);
-};
-TPluginEvents& PluginEvents();
 
-// Loads one library in a host program of its own, found at the path, else
-// beside the program, else in the program's folder "Plugins" (a bare file
-// name never in the current folder), and tells PluginEvents(). The new
-// entry's index; -1 when the library is missing, cannot be loaded, is built
-// for another version or lacks exports (each reason said in a message box).
-int LoadCommandPlugin(const QString& path);
-// The first plug-in whose Name is that keyword (exact); -1 when none.
-int GetNewOrderIndex(const QString& keyword);
-// The plug-in of a module handle; 0 when no loaded plug-in has it.
-int GetPluginIndex(quint64 module);
-// The run-time handler of a plug-in keyword: its ExecuteOrder with the row's
-// parameters (nothing for a keyword no plug-in has). True when the plug-in
-// placed the run on another row meanwhile (message 2261).
-bool RunPluginCommand(const QString& keyword, const QString& params);
-// StopOrder of every plug-in, at the end of a run.
-void StopPluginCommands();
-// What the library's check functions say of a row.
-PluginCheck CheckPluginRow(const QString& keyword, const QString& params);
-// Unloads one plug-in: its host ended, its name emptied (the entry stays,
-// indexes never move), its palette button gone; PluginEvents() is told.
-void RemoveCommandPlugin(int index);
-// Ends every host and empties the table (the main window's end).
-void FreePlugins();
-// A message of the plug-in placed the run on another row while it ran.
-void NotePluginMovedRun();
+private:
+    const TRunContext& run_;
+    quint32 lastModule_ = 0;  // module numbers are ours, never 0
+    bool cancelled_ = false;  // by the plug-in, during its NewOrdre or ChangeOrdre
+    bool runMoved_ = false;   // by a message, while the plug-in ran a row
+};

@@ -1,5 +1,6 @@
 #include "engine/HotKeyManager.h"
 
+#include "engine/RunContext.h"
 #include "platform/Platform.h"
 #include "platform/VirtualKeys.h"
 
@@ -7,8 +8,6 @@
 #include <QTimer>
 
 using namespace platform;
-
-THotKeyManager* HotKeyManager1 = nullptr;
 
 namespace {
 
@@ -47,16 +46,20 @@ uint8_t virtualKey(int key, bool keypad) {
 
 }  // namespace
 
-THotKeyManager::THotKeyManager(QObject* owner) : QObject(owner), retry_(new QTimer(this)) {
-    HotKeyManager1 = this;
+THotKeyManager::THotKeyManager(TRunContext& run) : run_(run), retry_(new QTimer(this)) {
     retry_->setInterval(500);
     connect(retry_, &QTimer::timeout, this, &THotKeyManager::retryWaiting);
+    connect(this, &THotKeyManager::OnHotKeyPressed, this, [this](quint32 hotKey) { Answer(hotKey); });
+    listenToOurPrograms();
 }
 
 THotKeyManager::~THotKeyManager() {
     ClearGlobalHotKeys();
-    if (HotKeyManager1 == this) HotKeyManager1 = nullptr;
+    desk().SetHotKeyHandler(nullptr);
+    desk().ReceiveProgramMessages(nullptr);
 }
+
+Platform& THotKeyManager::desk() const { return run_.Desktop(); }
 
 quint16 THotKeyManager::AddGlobalHotKey(quint32 hotKey) { return add(hotKey, false); }
 
@@ -72,12 +75,10 @@ quint16 THotKeyManager::add(quint32 hotKey, bool orWatch) {
     };
     do ++lastIndex_;
     while (inUse(lastIndex_));
-    Platform& desk = desktop();
-    // The manager of the moment hears the presses, whichever desktop brings them.
-    desk.SetHotKeyHandler([](int index) {
-        if (HotKeyManager1) HotKeyManager1->Press(index);
-    });
-    if (!desk.RegisterHotKey(lastIndex_, modifiers, key) && !(orWatch && desk.WatchHotKey(lastIndex_, modifiers, key)))
+    // The manager hears the presses, whichever desktop the run context has now.
+    Platform& on = desk();
+    on.SetHotKeyHandler([this](int index) { Press(index); });
+    if (!on.RegisterHotKey(lastIndex_, modifiers, key) && !(orWatch && on.WatchHotKey(lastIndex_, modifiers, key)))
         return 0;
     list_.append({hotKey, lastIndex_});
     return lastIndex_;
@@ -97,7 +98,7 @@ bool THotKeyManager::RemoveGlobalHotKey(quint32 hotKey) {
     if (waiting_.removeOne(hotKey)) return true;
     for (qsizetype i = 0; i < list_.size(); ++i) {
         if (list_[i].hotKey != hotKey) continue;
-        const bool done = desktop().UnregisterHotKey(list_[i].index);
+        const bool done = desk().UnregisterHotKey(list_[i].index);
         list_.removeAt(i);
         return done;
     }
@@ -106,7 +107,7 @@ bool THotKeyManager::RemoveGlobalHotKey(quint32 hotKey) {
 
 void THotKeyManager::ClearGlobalHotKeys() {
     waiting_.clear();
-    while (!list_.isEmpty()) desktop().UnregisterHotKey(list_.takeLast().index);
+    while (!list_.isEmpty()) desk().UnregisterHotKey(list_.takeLast().index);
 }
 
 bool THotKeyManager::Registered(quint32 hotKey) const {
@@ -133,8 +134,7 @@ void HotKeyToModifiers(quint32 hotKey, unsigned& modifiers, uint8_t& key) {
     if (hotKey & scShift) modifiers |= MOD_SHIFT;
 }
 
-QString HotKeyToText(quint32 hotKey, bool localized) {
-    Platform& desk = desktop();
+QString HotKeyToText(Platform& desk, quint32 hotKey, bool localized) {
     auto keyName = [&desk](uint8_t vk) {
         // Print Screen and Num Lock by the scan codes the keyboard sends for them.
         if (vk == VK_SNAPSHOT) return desk.GetKeyNameText(55, true);

@@ -6,11 +6,16 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
 
 class QTimer;
+struct TRunContext;
+namespace platform {
+class Platform;
+}
 
 // Shift, Ctrl, Alt, Win as parts of a hotkey value.
 enum HotKeyPart : quint32 { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scWin = 0x10000 };
@@ -32,10 +37,14 @@ public:
     virtual void AfterScreenCopy() {}
 };
 
+// The program's hotkeys, registered on the desktop of a run context: the
+// pause and stop keys of its settings hold and stop its run. The runner owns
+// the one of the program (TRunner::HotKeys); the dialogs that listen reach
+// it through the runner the editor gives them.
 class THotKeyManager : public QObject {
     Q_OBJECT
 public:
-    explicit THotKeyManager(QObject* owner);
+    explicit THotKeyManager(TRunContext& run);
     ~THotKeyManager() override;
 
     // Registers a hotkey: its index (never 0), or 0 when another program
@@ -68,13 +77,39 @@ public:
     // A press the desktop brings, by the index of its registration.
     void Press(int index);
 
+    // ---- What the program does with them (engine/HotKeys.cpp) ----
+    // A press of that hotkey: pause and stop the run, the lock keys, the
+    // listeners' keys, Print Screen.
+    void Answer(quint32 hotKey);
+    // A hotkey of the options ([Control] PauseExecute, StopExecute), by its
+    // shortcut text. False when it could not be registered: a program not ours
+    // holds it (said once, on the standard error and in a box once the editor
+    // shows). Another program of ours that holds it passes its presses on: true
+    // then, and this one takes the key when that one lets it go.
+    bool AddSettingsHotKey(const QString& shortcut);
+    // The boxes of the refusals not yet shown, once the main window shows.
+    void TellRefusedHotKeys();
+    void RemoveSettingsHotKey(const QString& shortcut);
+    // Num Lock and Print Screen, without modifiers.
+    void RegisterStartupHotKeys();
+    // What Print Screen does: the whole screen onto the clipboard, without what
+    // the listeners hide meanwhile.
+    void CopyScreen();
+
 signals:
     // A registered hotkey was pressed; index is the one AddGlobalHotKey gave.
     void OnHotKeyPressed(quint32 hotKey, quint16 index);
 
 private:
+    platform::Platform& desk() const;
+    // Our other programs pass on the pause and stop keys they hold.
+    void listenToOurPrograms();
     quint16 add(quint32 hotKey, bool orWatch);
     void retryWaiting();
+    void lockChanged(uint8_t vk);
+
+    TRunContext& run_;
+    QStringList refusedUntold_;  // said on the standard error at once, on the screen once the editor shows
     struct Registration {
         quint32 hotKey;
         quint16 index;
@@ -87,33 +122,11 @@ private:
     quint16 lastIndex_ = 0;
 };
 
-// The manager of the program, made with the main window (null before).
-extern THotKeyManager* HotKeyManager1;
-
 // The platform's modifiers (MOD_ALT...) and the key of a hotkey value.
 void HotKeyToModifiers(quint32 hotKey, unsigned& modifiers, uint8_t& key);
 // "Ctrl+Shift+Alt+Win+" as they apply, then the key's name in the keyboard
-// layout (localized) or in English.
-QString HotKeyToText(quint32 hotKey, bool localized);
+// layout of that desktop (localized) or in English.
+QString HotKeyToText(platform::Platform& desk, quint32 hotKey, bool localized);
 // The hotkey value of a shortcut's text ("Alt+F2"); 0 when it names none.
 quint32 TextToHotKey(const QString& shortcut);
 
-// The hotkey manager of the main window; presses go to HotKeyManager1HotKeyPressed.
-void InstallHotKeys(QObject& owner);
-// The reactions of the main window (engine/HotKeys.cpp): pause and stop the
-// run, the lock keys, the listeners' keys, Print Screen.
-void HotKeyManager1HotKeyPressed(quint32 hotKey, quint16 index);
-// A hotkey of the options ([Control] PauseExecute, StopExecute), by its
-// shortcut text. False when it could not be registered: a program not ours
-// holds it (said once, on the standard error and in a box once the editor
-// shows). Another program of ours that holds it passes its presses on: true
-// then, and this one takes the key when that one lets it go.
-bool AddSettingsHotKey(const QString& shortcut);
-// The boxes of the refusals not yet shown, once the main window shows.
-void TellRefusedHotKeys();
-void RemoveSettingsHotKey(const QString& shortcut);
-// Num Lock and Print Screen, without modifiers.
-void RegisterStartupHotKeys();
-// What Print Screen does: the whole screen onto the clipboard, without what
-// the listeners hide meanwhile.
-void CopyScreen();

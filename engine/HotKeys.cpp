@@ -2,12 +2,13 @@
 // focus, follow the lock keys, hand the listeners their keys, copy the screen.
 #include "core/Dialogs.h"
 #include "core/MessageTexts.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Waits.h"
 #include "engine/EngineServices.h"
 #include "engine/HotKeyManager.h"
-#include "engine/Runner.h"
+#include "engine/RunContext.h"
 #include "platform/Platform.h"
 #include "platform/ProgramMessages.h"
 #include "platform/VirtualKeys.h"
@@ -25,12 +26,12 @@ namespace {
 
 // A run of this program is going on; a run from the command line is one
 // from the program's start to its end.
-bool ownRun() { return !Runner->State().Idle() || Runner->State().MacroRunning || Unattended(); }
+bool ownRun(const TRunContext& run) { return !run.State.Idle() || run.Running() || Unattended(); }
 
 // The question is the pause: the run waits below it. The state it had comes
 // back after, unless the run ended meanwhile.
-void pauseQuestion() {
-    TRunState& state = Runner->State();
+void pauseQuestion(TRunContext& run) {
+    TRunState& state = run.State;
     const int before = state.ExecState;
     state.SetExecState(3);
     const int answer = RunMessageDlg(MainWindowText(QStringLiteral("Lng_ResumeQuestion")), MsgType::Confirmation,
@@ -40,19 +41,18 @@ void pauseQuestion() {
 }
 
 // In the editor the stop asks first; a run from the command line stops at once.
-void stopRun() {
+void stopRun(TRunContext& run) {
     if (Unattended()) {
-        StopRunAtRequest(QStringLiteral("arrêt demandé par le raccourci %1.").arg(settings().StopHotKey));
+        StopRunAtRequest(QStringLiteral("arrêt demandé par le raccourci %1.").arg(run.Settings().StopHotKey));
         return;
     }
     if (MessageDlg(MainWindowText(QStringLiteral("Lng_StopQuestion")), MsgType::Confirmation,
                    mbYes | mbNo) == mrYes)
-        Runner->Stop1Click();
+        run.Control.Stop1Click();
 }
 
 // One window of each other program of ours on the desktop.
-QVector<platform::HWND> otherProgramsOfOurs() {
-    platform::Platform& desk = platform::desktop();
+QVector<platform::HWND> otherProgramsOfOurs(platform::Platform& desk) {
     QSet<qint64> seen{QCoreApplication::applicationPid()};
     QVector<platform::HWND> found;
     for (const platform::HWND w : desk.FindProgramWindows(platform::kOrvanelClass)) {
@@ -66,105 +66,97 @@ QVector<platform::HWND> otherProgramsOfOurs() {
 
 // The program that holds the key passes it to our other programs, one
 // message to each, before it acts itself: each acts on its own run.
-void passOn(platform::OrvanelMessage message) {
-    for (const platform::HWND w : otherProgramsOfOurs()) platform::desktop().PostClientMessage(w, message, 0, 0);
+void passOn(platform::Platform& desk, platform::OrvanelMessage message) {
+    for (const platform::HWND w : otherProgramsOfOurs(desk)) desk.PostClientMessage(w, message, 0, 0);
 }
 
 // A key passed by another program of ours is not passed on again.
-void pauseKey(bool passed) {
-    if (!passed) passOn(platform::WM_PAUSEKEY);
-    if (ownRun()) pauseQuestion();
+void pauseKey(TRunContext& run, bool passed) {
+    if (!passed) passOn(run.Desktop(), platform::WM_PAUSEKEY);
+    if (ownRun(run)) pauseQuestion(run);
 }
 
-void stopKey(bool passed) {
-    if (!passed) passOn(platform::WM_STOPKEY);
-    if (ownRun()) stopRun();
+void stopKey(TRunContext& run, bool passed) {
+    if (!passed) passOn(run.Desktop(), platform::WM_STOPKEY);
+    if (ownRun(run)) stopRun(run);
 }
 
 QString takenText(const QString& shortcut) {
     return QStringLiteral("Le raccourci global %1 est déjà pris par un autre programme : il reste sans effet.").arg(shortcut);
 }
-// Said on the standard error at once, on the screen once the editor shows.
-QStringList refusedUntold;
-
-// The X server has toggled the lock already (a grab takes no key action
-// away): its state is read once the key is up, and shown by the listeners.
-void lockChanged(uint8_t vk) {
-    platform::Platform& desk = platform::desktop();
-    QElapsedTimer waited;
-    waited.start();
-    while (desk.IsKeyDown(vk) && waited.elapsed() < 500) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    const bool on = desk.IsKeyToggled(vk);
-    for (THotKeyListener* l : HotKeyManager1->Listeners()) l->LockStateChanged(vk, on);
-}
 
 }  // namespace
 
-void CopyScreen() {
-    const QVector<THotKeyListener*> listeners = HotKeyManager1 ? HotKeyManager1->Listeners() : QVector<THotKeyListener*>();
+// The X server has toggled the lock already (a grab takes no key action
+// away): its state is read once the key is up, and shown by the listeners.
+void THotKeyManager::lockChanged(uint8_t vk) {
+    platform::Platform& on = desk();
+    QElapsedTimer waited;
+    waited.start();
+    while (on.IsKeyDown(vk) && waited.elapsed() < 500) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    const bool toggled = on.IsKeyToggled(vk);
+    for (THotKeyListener* l : Listeners()) l->LockStateChanged(vk, toggled);
+}
+
+void THotKeyManager::CopyScreen() {
+    const QVector<THotKeyListener*> listeners = Listeners();
     for (THotKeyListener* l : listeners) l->BeforeScreenCopy();
     QCoreApplication::processEvents();
-    platform::Platform& desk = platform::desktop();
-    const QRect screen(0, 0, desk.GetSystemMetrics(platform::SM_CXSCREEN), desk.GetSystemMetrics(platform::SM_CYSCREEN));
-    desk.SetClipboardImage(desk.CaptureScreen(screen));
+    platform::Platform& on = desk();
+    const QRect screen(0, 0, on.GetSystemMetrics(platform::SM_CXSCREEN), on.GetSystemMetrics(platform::SM_CYSCREEN));
+    on.SetClipboardImage(on.CaptureScreen(screen));
     for (THotKeyListener* l : listeners) l->AfterScreenCopy();
 }
 
-void InstallHotKeys(QObject& owner) {
-    auto* manager = new THotKeyManager(&owner);
-    QObject::connect(manager, &THotKeyManager::OnHotKeyPressed, manager, &HotKeyManager1HotKeyPressed);
-    platform::desktop().ReceiveProgramMessages([](const platform::ProgramMessage& m) {
-        if (!Runner) return;
-        if (m.message == platform::WM_PAUSEKEY) pauseKey(true);
-        if (m.message == platform::WM_STOPKEY) stopKey(true);
+void THotKeyManager::listenToOurPrograms() {
+    desk().ReceiveProgramMessages([this](const platform::ProgramMessage& m) {
+        if (m.message == platform::WM_PAUSEKEY) pauseKey(run_, true);
+        if (m.message == platform::WM_STOPKEY) stopKey(run_, true);
     });
-    QObject::connect(manager, &QObject::destroyed, [] { platform::desktop().ReceiveProgramMessages(nullptr); });
 }
 
 // Each test on its own, in this order: one key may be several of them.
-void HotKeyManager1HotKeyPressed(quint32 hotKey, quint16) {
-    if (!Runner || !HotKeyManager1) return;
-    if (hotKey == TextToHotKey(settings().PauseHotKey)) pauseKey(false);
-    if (hotKey == TextToHotKey(settings().StopHotKey)) stopKey(false);
+void THotKeyManager::Answer(quint32 hotKey) {
+    const TSettings& settings = run_.Settings();
+    if (hotKey == TextToHotKey(settings.PauseHotKey)) pauseKey(run_, false);
+    if (hotKey == TextToHotKey(settings.StopHotKey)) stopKey(run_, false);
     if (hotKey == platform::VK_NUMLOCK || hotKey == platform::VK_CAPITAL) lockChanged(uint8_t(hotKey));
-    for (THotKeyListener* l : HotKeyManager1->Listeners()) l->HotKeyPressed(hotKey);
+    for (THotKeyListener* l : Listeners()) l->HotKeyPressed(hotKey);
     if (hotKey == platform::VK_SNAPSHOT) CopyScreen();
 }
 
-bool AddSettingsHotKey(const QString& shortcut) {
+bool THotKeyManager::AddSettingsHotKey(const QString& shortcut) {
     const quint32 hotKey = TextToHotKey(shortcut);
     // Pause and stop may share a combination: both questions then come.
-    if (!hotKey || !HotKeyManager1 || HotKeyManager1->Registered(hotKey) || HotKeyManager1->AddGlobalHotKey(hotKey))
-        return true;
-    if (!otherProgramsOfOurs().isEmpty()) {  // one of them holds the key and passes it on while it lives
-        HotKeyManager1->AddGlobalHotKeyWhenFree(hotKey);
+    if (!hotKey || Registered(hotKey) || AddGlobalHotKey(hotKey)) return true;
+    if (!otherProgramsOfOurs(desk()).isEmpty()) {  // one of them holds the key and passes it on while it lives
+        AddGlobalHotKeyWhenFree(hotKey);
         return true;
     }
-    if (HotKeyManager1->FirstRefusal(hotKey)) {
+    if (FirstRefusal(hotKey)) {
         const QString text = takenText(shortcut);
         ReportUnattended(text);
-        refusedUntold << text;
+        refusedUntold_ << text;
         TellRefusedHotKeys();
     }
     return false;
 }
 
-void TellRefusedHotKeys() {
+void THotKeyManager::TellRefusedHotKeys() {
     if (!engineServices().EditorShown()) return;
-    for (const QString& text : std::exchange(refusedUntold, {})) MessageDlg(text, MsgType::Warning, mbOK);
+    for (const QString& text : std::exchange(refusedUntold_, {})) MessageDlg(text, MsgType::Warning, mbOK);
 }
 
-void RemoveSettingsHotKey(const QString& shortcut) {
-    if (const quint32 hotKey = TextToHotKey(shortcut); hotKey && HotKeyManager1) HotKeyManager1->RemoveGlobalHotKey(hotKey);
+void THotKeyManager::RemoveSettingsHotKey(const QString& shortcut) {
+    if (const quint32 hotKey = TextToHotKey(shortcut)) RemoveGlobalHotKey(hotKey);
 }
 
 // A desktop commonly keeps Print Screen for its own screenshot tool: then it
 // keeps it, without a word at each start.
-void RegisterStartupHotKeys() {
-    if (!HotKeyManager1) return;
+void THotKeyManager::RegisterStartupHotKeys() {
     for (quint32 key : {quint32(platform::VK_NUMLOCK), quint32(platform::VK_SNAPSHOT)})
-        if (!HotKeyManager1->Registered(key)) HotKeyManager1->AddGlobalHotKey(key);
+        if (!Registered(key)) AddGlobalHotKey(key);
 }

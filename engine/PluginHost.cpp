@@ -1,7 +1,7 @@
 #include "engine/PluginHost.h"
 
 #include "core/Dialogs.h"
-#include "engine/Runner.h"
+#include "engine/RunContext.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowMessages.h"
@@ -51,11 +51,10 @@ Message serveMessage(const Message& c, bool post) {
     return returns({platform::PostMessage(window, message, wParam, lParam, texts) ? 1 : 0});
 }
 
-Message serve(const Message& c) {
+Message serve(const Message& c, platform::Platform& desk) {
     if (c.name == "SendMessage") return serveMessage(c, false);
     if (c.name == "PostMessage") return serveMessage(c, true);
-    if (c.name == "GlobalAddAtom")
-        return returns({platform::desktop().GlobalAddAtom(QString::fromStdString(c.text(0)))});
+    if (c.name == "GlobalAddAtom") return returns({desk.GlobalAddAtom(QString::fromStdString(c.text(0)))});
     return {Kind::Failure, "unknown call " + c.name, {}, {}};
 }
 
@@ -76,7 +75,8 @@ QString PluginHostProgram() {
     return QString();
 }
 
-TPluginHost::TPluginHost(const QString& library) : library_(library), name_(QFileInfo(library).fileName()) {}
+TPluginHost::TPluginHost(const QString& library, const TRunContext& run)
+    : run_(run), library_(library), name_(QFileInfo(library).fileName()) {}
 
 TPluginHost::~TPluginHost() { end(); }
 
@@ -106,9 +106,9 @@ bool TPluginHost::start() {
     socket_ = pair[0];
     // A stop the plug-in asks for itself leaves its row the time it takes.
     channel_ = std::make_shared<pluginwire::Channel>(socket_, [this](const Message& c) {
-        const bool running = Runner->State().MacroRunning;
-        Message reply = serve(c);
-        if (running && !Runner->State().MacroRunning) stoppedByPlugin_ = true;
+        const bool running = run_.Running();
+        Message reply = serve(c, run_.Desktop());
+        if (running && !run_.Running()) stoppedByPlugin_ = true;
         return reply;
     });
     between_ = std::make_unique<QSocketNotifier>(socket_, QSocketNotifier::Read);
@@ -204,13 +204,13 @@ pluginwire::Channel::Result TPluginHost::exchange(pluginwire::Channel& channel, 
     // A row waits as the run waits, with the Stop button, the hotkeys and Esc heard;
     // otherwise the person's input waits for the plug-in as for a window of ours.
     const auto events = wait == Wait::Run ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
-    const bool running = wait == Wait::Run && Runner->State().MacroRunning;
+    const bool running = wait == Wait::Run && run_.Running();
     if (running) stoppedByPlugin_ = false;  // a row's call; the calls nested in it keep what it saw
     QElapsedTimer waited;
     waited.start();
     return channel.call(call, [&] {
         QCoreApplication::processEvents(events);
-        if (running && !stopped && !stoppedByPlugin_ && !Runner->State().MacroRunning) {
+        if (running && !stopped && !stoppedByPlugin_ && !run_.Running()) {
             stopped = true;
             deadline = std::min(deadline, waited.elapsed() + kStopGraceMs);
         }

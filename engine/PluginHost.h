@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 class QSocketNotifier;
+struct TRunContext;
 
 // How long a call waits for its answer, by what it asks.
 struct TPluginDeadlines {
@@ -33,7 +34,9 @@ public:
         QString fault;                // otherwise what went wrong, for the person; "" after a stop of the run
     };
 
-    explicit TPluginHost(const QString& library);
+    // The library's host for that run: the plug-in's messages reach its
+    // desktop, and a row's call ends when the run stops.
+    TPluginHost(const QString& library, const TRunContext& run);
     ~TPluginHost();
     TPluginHost(const TPluginHost&) = delete;
     TPluginHost& operator=(const TPluginHost&) = delete;
@@ -64,6 +67,7 @@ private:
     // What to tell of a host that closed its end or sent a damaged message.
     QString ended(pluginwire::Channel::Outcome outcome, const QString& what, const QString& how) const;
 
+    const TRunContext& run_;
     QString library_, name_;
     int socket_ = -1;
     pid_t pid_ = 0;

@@ -1,13 +1,14 @@
 #include "engine/Recorder.h"
 
+#include "core/CommandNames.h"
 #include "core/Dialogs.h"
 #include "core/Helpers.h"
 #include "core/MacroFileRecord.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
-#include "core/CommandNames.h"
-#include "engine/Runner.h"
-#include "engine/SysVars.h"
+#include "core/Variables.h"
 #include "engine/ObjectSearch.h"
+#include "engine/RunContext.h"
 #include "engine/mdlfnct.h"
 #include "platform/VirtualKeys.h"
 
@@ -46,22 +47,30 @@ bool isKeyAction(const MacroCommand& row, const QString& action, QString* key = 
     return true;
 }
 
-bool isShiftName(const QString& name) {
-    return !name.isEmpty() &&
-           (name == mdlfnct::KeyNameOfVk(desktop(), VK_SHIFT) || name == mdlfnct::LastKeyNameOfVk(desktop(), VK_SHIFT));
-}
+// The keys the optimiser reads by their names in the layout of a desktop.
+struct NamedKeys {
+    explicit NamedKeys(Platform& desk)
+        : shift(mdlfnct::KeyNameOfVk(desk, VK_SHIFT)),
+          lastShift(mdlfnct::LastKeyNameOfVk(desk, VK_SHIFT)),
+          space(mdlfnct::KeyNameOfVk(desk, VK_SPACE)) {
+        for (int d = 0; d <= 9; ++d) digits[d] = mdlfnct::KeyNameOfVk(desk, VK_NUMPAD0 + d);
+    }
+    bool isShift(const QString& name) const { return !name.isEmpty() && (name == shift || name == lastShift); }
+    // The typed text a "Type Special" row of one key stands for: the space bar, a keypad digit.
+    QString typedTextOf(const MacroCommand& row) const {
+        if (row.keyword != u"Type Special") return QString();
+        if (row.params == space + ParamSeparator()) return QStringLiteral(" ");
+        for (int d = 0; d <= 9; ++d)
+            if (row.params == digits[d] + ParamSeparator()) return QString::number(d);
+        return QString();
+    }
 
-// The typed text a "Type Special" row of one key stands for: the space bar, a keypad digit.
-QString typedTextOf(const MacroCommand& row) {
-    if (row.keyword != u"Type Special") return QString();
-    if (row.params == mdlfnct::KeyNameOfVk(desktop(), VK_SPACE) + ParamSeparator()) return QStringLiteral(" ");
-    for (int d = 0; d <= 9; ++d)
-        if (row.params == mdlfnct::KeyNameOfVk(desktop(), VK_NUMPAD0 + d) + ParamSeparator()) return QString::number(d);
-    return QString();
-}
+    QString shift, lastShift, space;
+    QString digits[10];
+};
 
 // One step of the optimiser on rows[i] and the rows before it; false when no rule applies.
-bool mergeAt(QVector<MacroCommand>& rows, int i) {
+bool mergeAt(QVector<MacroCommand>& rows, int i, const NamedKeys& keys) {
     MacroCommand& cur = rows[i];
     MacroCommand& prev = rows[i - 1];
     static const QString kButtons[] = {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Middle")};
@@ -108,14 +117,14 @@ bool mergeAt(QVector<MacroCommand>& rows, int i) {
     }
     // Shift around one typed character: the character was recorded as typed
     // (with Shift), so it stays as it is.
-    if (i >= 2 && isKeyAction(rows[i - 2], QStringLiteral("[KeyDown]"), &down) && isShiftName(down) &&
+    if (i >= 2 && isKeyAction(rows[i - 2], QStringLiteral("[KeyDown]"), &down) && keys.isShift(down) &&
         isRow(prev, QLatin1StringView("Type")) && prev.params.size() == 1 &&
         isKeyAction(cur, QStringLiteral("[KeyUp]"), &up) && up == down) {
         rows.remove(i);
         rows.remove(i - 2);
         return true;
     }
-    if (const QString text = typedTextOf(cur); !text.isEmpty()) {
+    if (const QString text = keys.typedTextOf(cur); !text.isEmpty()) {
         cur = {QStringLiteral("Type"), text, CommandIcon(int(Command::Type))};
         return true;
     }
@@ -142,9 +151,10 @@ int TimeSeconds(const QString& text) {
            mdlfnct::StrToIntOrZero(text.mid(6, 2));
 }
 
-void Optimise(QVector<MacroCommand>& rows) {
+void Optimise(Platform& desk, QVector<MacroCommand>& rows) {
+    const NamedKeys keys(desk);
     for (int i = int(rows.size()) - 1; i >= 1; --i) {
-        mergeAt(rows, i);
+        mergeAt(rows, i, keys);
         i = qMin(i, int(rows.size()));  // a merge took rows at or before i
     }
 }
@@ -179,8 +189,8 @@ void AdjustForCopy(QVector<MacroCommand>& rows, int extraSeconds, bool destinati
 namespace {
 constexpr int kPathPointsPerRow = 30;
 
-bool isOwnWindow(HWND w) {
-    return w && desktop().GetWindowThreadProcessId(w) == QCoreApplication::applicationPid();
+bool isOwnWindow(Platform& desk, HWND w) {
+    return w && desk.GetWindowThreadProcessId(w) == QCoreApplication::applicationPid();
 }
 
 int keyId(const DesktopEvent& e) { return e.scanCode | (e.extended ? 0x100 : 0); }
@@ -199,8 +209,9 @@ TSequenceRecorder::TSequenceRecorder() {
     };
 }
 
-bool TSequenceRecorder::Open(const QString& fileName, bool append, bool trackWindows, QString* error) {
+bool TSequenceRecorder::Open(Platform& desk, const QString& fileName, bool append, bool trackWindows, QString* error) {
     Close();
+    desk_ = &desk;
     const int fd = ::open(QFile::encodeName(fileName).constData(),
                           O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0 || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
@@ -264,7 +275,7 @@ void TSequenceRecorder::OnEvent(const DesktopEvent& e) {
 void TSequenceRecorder::onMouse(const DesktopEvent& e) {
     writePause();
     checkForeground();
-    if (isOwnWindow(desktop().WindowFromPoint(e.pos))) return;  // the recorder's own buttons
+    if (isOwnWindow(*desk_, desk_->WindowFromPoint(e.pos))) return;  // the recorder's own buttons
     if (e.kind == DesktopEvent::MouseMove) {
         if (e.pos == (path_.isEmpty() ? last_ : path_.last())) return;
         path_ << e.pos;
@@ -290,7 +301,7 @@ void TSequenceRecorder::onKey(const DesktopEvent& e) {
     writePause();
     flushPath();
     const int id = keyId(e);
-    const QString name = desktop().GetKeyNameText(e.scanCode, e.extended);
+    const QString name = desk_->GetKeyNameText(e.scanCode, e.extended);
     if (e.kind == DesktopEvent::KeyUp) {
         if (typedKeys_.remove(id)) return;
         if (!name.isEmpty()) write(QStringLiteral("Type Special"), fields({name, QStringLiteral("[KeyUp]")}));
@@ -307,9 +318,9 @@ void TSequenceRecorder::onKey(const DesktopEvent& e) {
 // A window of another program came to the front: where it stands and how.
 void TSequenceRecorder::checkForeground() {
     if (!trackWindows_) return;
-    Platform& desk = desktop();
+    Platform& desk = *desk_;
     const HWND w = desk.GetForegroundWindow();
-    if (!w || w == lastTracked_ || !desk.IsWindow(w) || isOwnWindow(w)) return;
+    if (!w || w == lastTracked_ || !desk.IsWindow(w) || isOwnWindow(desk, w)) return;
     lastTracked_ = w;
     QRect r;
     desk.GetWindowRect(w, r);
@@ -327,7 +338,7 @@ void TSequenceRecorder::checkForeground() {
             TCmObjet object;
             object.Handle = qint64(o);
             object.ParentHandle = qint64(desk.GetParent(o));
-            object.Application = mdlfnct::GetWindowExeName(desktop(), o);
+            object.Application = mdlfnct::GetWindowExeName(desk, o);
             object.ClassName = desk.GetClassName(o);
             object.Text = desk.GetWindowText(o);
             object.SetCriteriaFlags(kUseParent | kUseApplication | kUseClass | kUseText);
@@ -355,65 +366,60 @@ void TSequenceRecorder::checkForeground() {
 
 // ---- Event procedures ------------------------------------------------------
 
-TEventWatch& TEventWatch::Instance() {
-    static TEventWatch watch;
-    return watch;
-}
+TEventWatch::~TEventWatch() { run_.Desktop().WatchDesktopEvents(nullptr); }
 
 bool TEventWatch::Update() {
+    Platform& desk = run_.Desktop();
     if (!Procedures && !(Recording && Recording->IsOpen())) {
-        desktop().WatchDesktopEvents(nullptr);
+        desk.WatchDesktopEvents(nullptr);
         return true;
     }
-    return desktop().WatchDesktopEvents([this](const DesktopEvent& e) {
-        if (Procedures) return OnEventForProcedures(e);
+    return desk.WatchDesktopEvents([this](const DesktopEvent& e) {
+        if (Procedures) return onEventForProcedures(e);
         if (Recording && Recording->IsOpen()) Recording->OnEvent(e);
     });
 }
 
-void OnEventForProcedures(const DesktopEvent& e) {
-    if (!Runner) return;
-    TVariables& vars = Runner->Vars();
+void TEventWatch::SwitchProcedures(bool on) {
+    if (on == Procedures) return;
+    Procedures = on;
+    if (!Update()) {
+        MessageDlg(QStringLiteral("Capture des événements souris impossible."), MsgType::Warning, mbOK);
+        MessageDlg(QStringLiteral("Capture des événements clavier impossible."), MsgType::Warning, mbOK);
+    }
+}
+
+void TEventWatch::onEventForProcedures(const DesktopEvent& e) {
+    TVariables& vars = run_.Vars;
     switch (e.kind) {
     case DesktopEvent::ButtonDown:
     case DesktopEvent::ButtonUp: {
         const char* names[] = {"", "Left", "Right", "Middle"};
         if (e.button == DesktopEvent::NoButton) return;
         vars.Write(QStringLiteral("[EVENT.BUTTON]"), QLatin1StringView(names[e.button]));
-        RunEventProcedure(e.kind == DesktopEvent::ButtonDown ? QStringLiteral("[EVENT.MOUSEDOWN]")
-                                                             : QStringLiteral("[EVENT.MOUSEUP]"));
+        runProcedure(e.kind == DesktopEvent::ButtonDown ? QStringLiteral("[EVENT.MOUSEDOWN]")
+                                                        : QStringLiteral("[EVENT.MOUSEUP]"));
         return;
     }
     case DesktopEvent::KeyUp: {
-        const QString name = desktop().GetKeyNameText(e.scanCode, e.extended);
-        vars.Write(QStringLiteral("[EVENT.KEY]"), desktop().IsKeyToggled(VK_CAPITAL) ? name.toUpper() : name.toLower());
-        RunEventProcedure(QStringLiteral("[EVENT.KEYPRESS]"));
+        Platform& desk = run_.Desktop();
+        const QString name = desk.GetKeyNameText(e.scanCode, e.extended);
+        vars.Write(QStringLiteral("[EVENT.KEY]"), desk.IsKeyToggled(VK_CAPITAL) ? name.toUpper() : name.toLower());
+        runProcedure(QStringLiteral("[EVENT.KEYPRESS]"));
         return;
     }
     default: return;
     }
 }
 
-void RunEventProcedure(const QString& name) {
-    if (!Runner || !Runner->State().MacroRunning) return;
-    TRunContext& ctx = Runner->Context();
-    TMacroDocument& list = ctx.Main;
-    const int start = list.ProcedureRow(ctx.Vars.ValueOf(name));
+void TEventWatch::runProcedure(const QString& name) {
+    if (!run_.Running()) return;
+    TMacroDocument& list = run_.Main;
+    const int start = list.ProcedureRow(run_.Vars.ValueOf(name));
     const int end = list.EndOfProcedure(start);
     if (start < 0 || end < 0) return;
     TActiveOrder active(list.count(), true);
-    for (int row = start + 1; row < end && ctx.Running();) Runner->Execute_commande(&list, row, active);
+    for (int row = start + 1; row < end && run_.Running();) run_.Control.Execute_commande(&list, row, active);
 }
 
 }  // namespace recorder
-
-// "[EVENT.ACTIVATE]": "1" runs the event procedures from then on.
-void SwitchEventMonitoring(bool on) {
-    recorder::TEventWatch& watch = recorder::TEventWatch::Instance();
-    if (on == watch.Procedures) return;
-    watch.Procedures = on;
-    if (!watch.Update()) {
-        MessageDlg(QStringLiteral("Capture des événements souris impossible."), MsgType::Warning, mbOK);
-        MessageDlg(QStringLiteral("Capture des événements clavier impossible."), MsgType::Warning, mbOK);
-    }
-}

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+struct TRunContext;
+
 namespace recorder {
 
 // Whole seconds a pause between two events is recorded as: the milliseconds
@@ -23,8 +25,9 @@ int TimeSeconds(const QString& text);
 // Merges what a recording splits: a press and its release into a click, two
 // pauses into one, points into the path before them, wheel notches, a key
 // down and up into one key, Shift around a character, the space bar and the
-// keypad digits into typed text. Walks from the last row back to the second.
-void Optimise(QVector<MacroCommand>& rows);
+// keypad digits into typed text, named in the layout of that desktop. Walks
+// from the last row back to the second.
+void Optimise(platform::Platform& desk, QVector<MacroCommand>& rows);
 // The rows as they go into a macro: each pause lengthened by extraSeconds
 // (shortened when negative, dropped below one second); with destinationOnly
 // each run of mouse paths becomes one "Move Mouse" to its last point.
@@ -34,11 +37,12 @@ void AdjustForCopy(QVector<MacroCommand>& rows, int extraSeconds, bool destinati
 class TSequenceRecorder {
 public:
     TSequenceRecorder();
-    // Starts writing fileName: a new file, or after its rows when append.
-    // With trackWindows the foreground window's places and states are
-    // recorded too. False, with the reason in *error, when it cannot be
-    // written; a link at that name (the program's own) is refused.
-    bool Open(const QString& fileName, bool append, bool trackWindows, QString* error);
+    // Starts writing fileName with the events of that desktop: a new file, or
+    // after its rows when append. With trackWindows the foreground window's
+    // places and states are recorded too. False, with the reason in *error,
+    // when it cannot be written; a link at that name (the program's own) is
+    // refused.
+    bool Open(platform::Platform& desk, const QString& fileName, bool append, bool trackWindows, QString* error);
     // Writes the pending mouse path and closes the file. Answers why a row
     // did not reach the file (a full disk), empty when every one did.
     QString Close();
@@ -58,6 +62,7 @@ private:
     void onMouse(const platform::DesktopEvent& e);
     void onKey(const platform::DesktopEvent& e);
 
+    platform::Platform* desk_ = nullptr;  // the desktop of the recording, since Open
     QFile file_;
     QString writeError_;  // the first write that failed, since Open
     bool trackWindows_ = false;
@@ -68,24 +73,35 @@ private:
     platform::HWND lastTracked_ = 0;
 };
 
-// Where the desktop's events go: to the event procedures while
-// "[EVENT.ACTIVATE]" is "1", else to the recording under way.
+// Where the events of a run context's desktop go: to the event procedures of
+// its run while "[EVENT.ACTIVATE]" is "1", else to the recording under way.
+// The runner owns the one of the program (TRunner::Events).
 class TEventWatch {
 public:
-    static TEventWatch& Instance();
+    explicit TEventWatch(TRunContext& run) : run_(run) {}
+    // The desktop's events reach no watch that is gone.
+    ~TEventWatch();
+    TEventWatch(const TEventWatch&) = delete;
+    TEventWatch& operator=(const TEventWatch&) = delete;
     TSequenceRecorder* Recording = nullptr;  // the recorder window's
     bool Procedures = false;                 // "[EVENT.ACTIVATE]" is "1"
     // Watches the desktop's events exactly while the procedures or an open
     // recording want them; false when the desktop refused.
     bool Update();
-};
+    // "[EVENT.ACTIVATE]": "1" runs the event procedures from then on; a
+    // desktop that refuses is said.
+    void SwitchProcedures(bool on);
 
-// While "[EVENT.ACTIVATE]" is "1": a button pressed or released, or a key
-// released, sets "[EVENT.BUTTON]" or "[EVENT.KEY]" and runs the macro's
-// procedure "[EVENT.MOUSEDOWN]", "[EVENT.MOUSEUP]" or "[EVENT.KEYPRESS]".
-void OnEventForProcedures(const platform::DesktopEvent& e);
-// Runs the rows of the main list's procedure of that name, when it exists and
-// a macro is running.
-void RunEventProcedure(const QString& name);
+private:
+    // A button pressed or released, or a key released, sets "[EVENT.BUTTON]"
+    // or "[EVENT.KEY]" and runs the macro's procedure "[EVENT.MOUSEDOWN]",
+    // "[EVENT.MOUSEUP]" or "[EVENT.KEYPRESS]".
+    void onEventForProcedures(const platform::DesktopEvent& e);
+    // Runs the rows of the main list's procedure of that name, when it exists
+    // and a macro is running.
+    void runProcedure(const QString& name);
+
+    TRunContext& run_;
+};
 
 }  // namespace recorder

@@ -76,4 +76,4 @@ void TRunContext::PauseMs(qint64 duration) {
     QCoreApplication::processEvents();
 }
 
-QChar TRunContext::Separator() const { return ParamSeparator(); }
+QChar TRunContext::Separator() const { return SeparatorOf(Store); }

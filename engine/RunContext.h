@@ -1,8 +1,9 @@
 #pragma once
 // What a run works with, handed to every handler with its row: the macro
 // being run, the run state, the variables, the report, the check report, the
-// reference pictures of "Trouve image", the desktop and the settings. The
-// runner owns it; nothing here reaches a window.
+// runner's controls, the plug-ins, the reference pictures of "Trouve image",
+// the desktop and the settings. The runner owns it; nothing here reaches a
+// window.
 #include "core/MacroDocument.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
@@ -13,6 +14,8 @@
 #include <QVector>
 
 class TCheckReport;
+class TPlugins;
+class TRunControl;
 class TRunReport;
 class TVariables;
 
@@ -51,6 +54,10 @@ struct TRunContext {
     TVariables& Vars;
     TRunReport& Report;
     TCheckReport& Checks;   // where the checks of the run go
+    // The runner: Stop, the dispatcher of the rows a handler runs itself (a
+    // sub-macro's, an event procedure's) and the run-time errors.
+    TRunControl& Control;
+    TPlugins& Plugins;  // the command plug-ins, whose rows the run runs
     TImageCache Images;
     // An error raised for the row being run from outside its handler (a
     // plug-in's message): the handler answers it when it returns.

@@ -2,7 +2,6 @@
 #include "core/Dialogs.h"
 #include "core/Settings.h"
 #include "engine/Runner.h"
-#include "engine/SysVars.h"
 #include "engine/mdlfnct.h"
 
 namespace {
@@ -95,8 +94,8 @@ void TRunner::ExpandParamValues(const TMacroDocument* list, int row, QVector<Par
         const QString kind = vars_.KindOf(f[i]);
         if (kind == QLatin1String("No_Type")) continue;
         // A declaration of a writable system variable does not read it before it runs.
-        const int sys = SystemVariableIndex(f[i]);
-        if (i == 1 && keyword == QLatin1String("Variable") && sys >= 0 && TListOfSysVar[sys].Writable &&
+        const int sys = sysVars_.Index(f[i]);
+        if (i == 1 && keyword == QLatin1String("Variable") && sys >= 0 && sysVars_.Table()[sys].Writable &&
             f[1] != QLatin1String("[PASSWORD]"))
             pairs.append({f[1], kind == QLatin1String("Numerique") ? QStringLiteral("0") : QStringLiteral("''"), kind});
         else

@@ -22,8 +22,6 @@
 #include <QThread>
 #include <QTime>
 
-TRunner* Runner = nullptr;
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,16 +46,12 @@ quint64 mainWindow() { return engineServices().MainWindow(); }
 TRunner::TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform& desktop, TSettings& settings,
                  QObject* parent)
     : QObject(parent),
-      ctx_{.Main = main, .State = state_, .Vars = vars_, .Report = report_, .Checks = checks,
-           .DesktopInUse = &desktop, .Store = settings} {
-    Runner = this;
+      report_(settings, state_),
+      ctx_{.Main = main, .State = state_, .Vars = vars_, .Report = report_, .Checks = checks, .Control = *this,
+           .Plugins = plugins_, .DesktopInUse = &desktop, .Store = settings} {
     vars_.Main = &main;
     vars_.Run = &state_;
     RememberStartupDisplayMode(desktop);
-}
-
-TRunner::~TRunner() {
-    if (Runner == this) Runner = nullptr;
 }
 
 void TRunner::setState(int state) { state_.SetExecState(state); }
@@ -82,7 +76,7 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
         if (state_.AutoRun) EndUnattendedRun();
         return;
     }
-    mdlfnct::BuildKeyNameTable(ctx_.Desktop());
+    mdlfnct::KeyNameTable(ctx_.Desktop());  // a key the layout cannot map is warned before the first row
     report_.Start();
     state_.RunStartTime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     state_.ExecutedCount = 0;
@@ -219,7 +213,7 @@ void TRunner::Stop1Click() {
     state_.CurrentOrderIndex = 0;
     vars_.Write(QStringLiteral("[EVENT.ACTIVATE]"), QStringLiteral("0"));
     ctx_.Images.Clear();
-    StopPluginCommands();
+    plugins_.StopCommands();
     ctx_.OpenFiles.clear();
     ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
     UnloadInclusions(ctx_.Main);

@@ -1,12 +1,20 @@
 #pragma once
 // The runner: the run loop and the user's run controls (run, step, pause,
 // breakpoints, Stop, Esc), the dispatcher, run-time errors and the execution
-// report. It owns the run context (state, variables, report); the main window
-// follows it through their signals and reaches it through Services().Run().
+// report. It owns the run context (state, variables, report) and what works
+// on it: the plug-ins, the system variables, the watch of the desktop's
+// events and the program's hotkeys. The program body makes the one runner
+// and hands it to those that work with it: the main window, which follows it
+// through their signals (and gives it to the dialogs through its host,
+// ui/EditorHost.h), and the services, whose Run() it answers.
 #include "core/RunControl.h"
 #include "core/RunReport.h"
 #include "core/Variables.h"
+#include "engine/GestionCommande.h"
 #include "engine/Handlers.h"
+#include "engine/HotKeyManager.h"
+#include "engine/Recorder.h"
+#include "engine/SysVars.h"
 
 #include <QObject>
 
@@ -18,7 +26,6 @@ public:
     // Runs main, checked into checks, on that desktop with those settings.
     TRunner(TMacroDocument& main, TCheckReport& checks, platform::Platform& desktop, TSettings& settings,
             QObject* parent = nullptr);
-    ~TRunner() override;
 
     TRunContext& Context() { return ctx_; }
     // A desktop installed in place of the first (tests that switch the keyboard layout).
@@ -26,6 +33,13 @@ public:
     TRunState& State() override { return state_; }
     TVariables& Vars() override { return vars_; }
     TRunReport& Report() override { return report_; }
+    TPlugins& Plugins() { return plugins_; }
+    TSystemVariables& SystemVariables() { return sysVars_; }
+    // Where the desktop's events go: the run's event procedures or the recording.
+    recorder::TEventWatch& Events() { return events_; }
+    // The program's hotkeys, on the desktop of the run context: its pause and
+    // stop keys hold and stop this runner's run.
+    THotKeyManager& HotKeys() { return hotKeys_; }
 
     void Execute(bool resumeContext, int startIndex) override;
     void Execute1Click() override;
@@ -68,13 +82,14 @@ private:
     TVariables vars_;
     TRunReport report_;
     TRunContext ctx_;
+    TPlugins plugins_{ctx_};
+    recorder::TEventWatch events_{ctx_};
+    TSystemVariables sysVars_{ctx_, events_};
+    THotKeyManager hotKeys_{ctx_};
     QString contextToResume_;  // the context a run started by ResumeContext takes up
     bool runLoopActive_ = false;
     int handlerDepth_ = 0;
 };
-
-// The runner of the program (null before the program body made it).
-extern TRunner* Runner;
 
 // The error that ends a run left with no row to go on at.
 inline const QString kDerailed = QStringLiteral("Processus d'exécution dérouté.");

@@ -9,7 +9,7 @@
 #include "core/Settings.h"
 #include "core/Variables.h"
 #include "engine/Handlers.h"
-#include "engine/Runner.h"
+#include "core/RunControl.h"
 #include "engine/mdlfnct.h"
 
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ bool checkRows(TRunContext& ctx, const TMacroDocument& list) {
     if (ok) return true;
     if (Unattended()) ReportUnattended(QStringLiteral("Cette sous-macro comporte des erreurs.") + ctx.Checks.ErrorLines());
     ctx.State.RunEndedInError = true;
-    Runner->Stop1Click();
+    ctx.Control.Stop1Click();
     emit ctx.State.CheckFailed();
     return false;
 }
@@ -68,7 +68,7 @@ public:
         const bool ownMode = QFileInfo::exists(ownIni_) && ctx_.Settings().ResolutionFormat != kNoResolutionChange &&
                              ctx_.Settings().RestoreResolution;
         if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
-        RestoreSettings(callerSettings_);
+        RestoreSettings(ctx_.Settings(), callerSettings_);
         // The caller's own mode, if it has one.
         if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
     }
@@ -81,7 +81,7 @@ public:
                       0);
         LoadInclusions(*list_, QString());
         if (QFileInfo::exists(ownIni_)) {
-            LoadSettings(ownIni_);
+            LoadSettings(ctx_.Settings(), ctx_.Desktop(), ownIni_);
             ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
         }
         if (!checkRows(ctx_, *list_)) return false;
@@ -101,7 +101,7 @@ public:
         sincePump.start();
         for (int row = 0; row < list->count() && state.MacroRunning;) {
             state.SubMacroRow = row;
-            Runner->Execute_commande(list, row, activeOrder);
+            ctx_.Control.Execute_commande(list, row, activeOrder);
             if (state.SubMacroJump) {
                 row = state.SubMacroRow;
                 state.SubMacroJump = false;

@@ -6,6 +6,8 @@
 #include "core/Settings.h"
 #include "core/Variables.h"
 #include "engine/EngineServices.h"
+#include "engine/Recorder.h"
+#include "engine/RunContext.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
 #include "platform/SystemStatus.h"
@@ -17,8 +19,6 @@
 #include <QKeySequence>
 
 #include <iterator>
-
-QVector<TSysVar> TListOfSysVar;
 
 namespace {
 
@@ -112,8 +112,6 @@ QString envFolderValue(const EnvFolder& f) {
 
 QString handleText(quint64 handle) { return QString::number(handle); }
 
-QString delayText() { return settings().GeneralTime; }
-
 QString powerPercent() { return QString::number(platform::BatteryPercent()); }
 
 QString powerSource() {
@@ -127,13 +125,25 @@ QString powerSource() {
 
 QString processorPercent() { return QString::asprintf("%5.2f%%", platform::ProcessorLoad()); }
 
+bool isLive(const QString& name) {
+    static const QStringList live = {
+        "[CLIPBOARD]",      "[NUMLOCK]",           "[CAPITAL]",        "[MOUSE.X]",
+        "[MOUSE.Y]",        "[SCREEN.X]",          "[SCREEN.Y]",       "[SYSDIR.HOME]",
+        "[SYSDIR.PROGRAMFILES]", "[SYSDIR.TEMP]",  "[SYSDIR.WINDOWS]", "[SYSDIR.CURRENTMACRO]",
+        "[SYSDIR.EXEMACRO]", "[SYSDIR.CURRENT]",   "[DELAY]",          "[HANDLE.FOREGROUNDWINDOW]",
+        "[HANDLE.ACTIVEWINDOW]", "[HANDLE.ORVANELWINDOW]", "[POWER.PERCENT]", "[PROCESSOR.PERCENT]"};
+    return live.contains(name);
+}
+
+}  // namespace
+
 // The value of a variable computed afresh on each read; null for the others.
-QString liveValue(const QString& name) {
-    platform::Platform& desk = platform::desktop();
+QString TSystemVariables::liveValue(const QString& name) {
+    platform::Platform& desk = run_.Desktop();
     if (const EnvFolder* f = envFolder(name)) return envFolderValue(*f);
     if (name == u"[POWER.PERCENT]") return powerPercent();
     if (name == u"[PROCESSOR.PERCENT]") return processorPercent();
-    if (name == u"[CLIPBOARD]") return CplBrd::GetClipboardText();
+    if (name == u"[CLIPBOARD]") return CplBrd::GetClipboardText(desk);
     if (name == u"[NUMLOCK]") return desk.IsKeyToggled(platform::VK_NUMLOCK) ? "1" : "0";
     if (name == u"[CAPITAL]") return desk.IsKeyToggled(platform::VK_CAPITAL) ? "1" : "0";
     if (name == u"[MOUSE.X]") return QString::number(desk.GetCursorPos().x);
@@ -146,46 +156,29 @@ QString liveValue(const QString& name) {
     if (name == u"[SYSDIR.CURRENTMACRO]") return currentMacroFolder();
     if (name == u"[SYSDIR.EXEMACRO]") return exeMacroFolder();
     if (name == u"[SYSDIR.CURRENT]") return QDir::currentPath();
-    if (name == u"[DELAY]") return delayText();
+    if (name == u"[DELAY]") return run_.Settings().GeneralTime;
     return QString();
 }
 
-bool isLive(const QString& name) {
-    static const QStringList live = {
-        "[CLIPBOARD]",      "[NUMLOCK]",           "[CAPITAL]",        "[MOUSE.X]",
-        "[MOUSE.Y]",        "[SCREEN.X]",          "[SCREEN.Y]",       "[SYSDIR.HOME]",
-        "[SYSDIR.PROGRAMFILES]", "[SYSDIR.TEMP]",  "[SYSDIR.WINDOWS]", "[SYSDIR.CURRENTMACRO]",
-        "[SYSDIR.EXEMACRO]", "[SYSDIR.CURRENT]",   "[DELAY]",          "[HANDLE.FOREGROUNDWINDOW]",
-        "[HANDLE.ACTIVEWINDOW]", "[HANDLE.ORVANELWINDOW]", "[POWER.PERCENT]", "[PROCESSOR.PERCENT]"};
-    return live.contains(name);
-}
-
 // The progress window follows "[PROGRESS]"; a value out of 0..100 is 0.
-void showProgress(TSysVar& row, int n) {
+void TSystemVariables::showProgress(TSysVar& row, int n) {
     row.Value = QString::number(n < 0 || n > 100 ? 0 : n);
-    const QString key = QKeySequence::fromString(settings().PauseHotKey, QKeySequence::PortableText).toString();
+    const QString key = QKeySequence::fromString(run_.Settings().PauseHotKey, QKeySequence::PortableText).toString();
     engineServices().ShowProgress(n >= 0, QStringLiteral("Progression à ") + row.Value + u'%',
                                   QStringLiteral("Appuiez sur la touche ") + key + QStringLiteral(" pour interrompre la progression."),
                                   row.Value.toInt());
     QCoreApplication::processEvents();
 }
 
-}  // namespace
-
-int AddSystemVariable(const QString& name, bool isAlpha, bool writable) {
-    TListOfSysVar.append({name, isAlpha, writable, QString(), QString()});
-    return int(TListOfSysVar.size()) - 1;
-}
-
-int SystemVariableIndex(const QString& name) {
-    for (int i = 0; i < TListOfSysVar.size(); ++i)
-        if (TListOfSysVar[i].Name == name) return i;
+int TSystemVariables::Index(const QString& name) const {
+    for (int i = 0; i < table_.size(); ++i)
+        if (table_[i].Name == name) return i;
     return -1;
 }
 
 QString GetEnvVarValue(const QString& name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); }
 
-void BuildSystemVariableList() {
+void TSystemVariables::Build() {
     struct Row {
         const char* name;
         bool alpha, writable;
@@ -210,20 +203,21 @@ void BuildSystemVariableList() {
         {"[EVENT.KEY]", true, true},
     };
     static_assert(std::size(rows) == std::size(kDescriptions));
-    TListOfSysVar.clear();
+    table_.clear();
     for (size_t i = 0; i < std::size(rows); ++i) {
         const QString name = QLatin1String(rows[i].name);
-        TSysVar& v = TListOfSysVar[AddSystemVariable(name, rows[i].alpha, rows[i].writable)];
-        v.Description = QString::fromUtf8(kDescriptions[i]);
+        TSysVar v{name, rows[i].alpha, rows[i].writable, QString(), QString::fromUtf8(kDescriptions[i])};
         // The clipboard belongs to another program, which may take seconds to
         // answer (or none while it waits itself): it is read when asked for.
         if (isLive(name) && name != u"[CLIPBOARD]") v.Value = liveValue(name);
+        table_.append(v);
     }
-    auto set = [](const char* name, const QString& value) { TListOfSysVar[SystemVariableIndex(name)].Value = value; };
+    auto set = [this](const char* name, const QString& value) { table_[Index(name)].Value = value; };
     set("[WINVER]", platform::WindowsVersionName());
     set("[PROGRESS]", QStringLiteral("0"));
     if (currentMacroFolder().isEmpty()) set("[SYSDIR.CURRENTMACRO]", QStringLiteral("/"));
-    set("[DELAY]", settings().GeneralActive ? delayText() : QStringLiteral("0"));
+    const TSettings& settings = run_.Settings();
+    set("[DELAY]", settings.GeneralActive ? settings.GeneralTime : QStringLiteral("0"));
     set("[VK_ENTER]", QStringLiteral("\r"));
     set("[MACRO.MAIL]", QStringLiteral("Inconnu"));
     set("[MACRO.OPENMODE]", QStringLiteral("EXEC"));
@@ -233,37 +227,35 @@ void BuildSystemVariableList() {
     set("[EVENT.ACTIVATE]", QStringLiteral("0"));
 }
 
-void ReadSystemVariable(const QString& name, QString& value) {
-    value.clear();
-    const int i = SystemVariableIndex(name);
-    if (i < 0) return;
-    value = TListOfSysVar[i].Value;
-    if (isLive(name)) {
-        value = liveValue(name);
-    } else if (isStored(name)) {  // the last value written lives in the store
-        for (const TVar& v : Variables().Entries())
+QString TSystemVariables::Read(const QString& name) {
+    const int i = Index(name);
+    if (i < 0) return QString();
+    if (isLive(name)) return liveValue(name);
+    QString value = table_[i].Value;
+    if (isStored(name))  // the last value written lives in the store
+        for (const TVar& v : run_.Vars.Entries())
             if (v.Name == name) value = v.Value;
-    }
+    return value;
 }
 
-bool WriteSystemVariable(const QString& name, const QString& value) {
-    const int i = SystemVariableIndex(name);
-    if (i < 0 || !TListOfSysVar[i].Writable) return false;
-    TSysVar& row = TListOfSysVar[i];
+bool TSystemVariables::Write(const QString& name, const QString& value) {
+    const int i = Index(name);
+    if (i < 0 || !table_[i].Writable) return false;
+    TSysVar& row = table_[i];
     if (name == u"[PROGRESS]") {
         if (!mdlfnct::IsInteger(value)) return true;
         showProgress(row, mdlfnct::StrToIntOrZero(value));
     } else if (name == u"[CLIPBOARD]") {
-        CplBrd::SetClipboardText(value);
+        CplBrd::SetClipboardText(run_.Desktop(), value);
         QCoreApplication::processEvents();
     } else if (const EnvFolder* f = envFolder(name)) {
         qputenv(f->variable, value.toLocal8Bit());
     } else if (name == u"[SYSDIR.CURRENT]") {
         QDir::setCurrent(value);
     } else if (name == u"[DELAY]") {
-        settings().GeneralTime = value;
+        run_.Settings().GeneralTime = value;
     } else if (name == u"[EVENT.ACTIVATE]") {
-        SwitchEventMonitoring(value == u"1");
+        events_.SwitchProcedures(value == u"1");
     }
     return true;
 }

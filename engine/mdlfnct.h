@@ -62,8 +62,7 @@ double FileDate(const QString& mask);  // to two seconds
 int DetectFileEncoding(const QString& fileName);
 // Mode 0: the kind of disk holding the folder; 1 and 2: its total and free
 // millions of bytes as "0.00". Disks are named by a folder of theirs ("/",
-// "/media/usb"): a text that does not begin with "/" is reported as a bad
-// drive letter and gives "".
+// "/media/usb"): a text that does not begin with "/" gives "".
 QString DiskInfo(const QString& drive, int mode);
 // Attribute masks: 2 hidden (dot) files, 16 folders, as the classic file search.
 // The names found are added to outputFile; false when one did not reach it.
@@ -87,10 +86,10 @@ struct KeyNameEntry {
 // its place on the keyboard, so that it types what its name says in the
 // active layout; the others by their virtual key.
 void PressNamedKey(platform::Platform& desk, const KeyNameEntry& key, bool down);
-// One entry per key button SpeedButton1..SpeedButton110 of the on-screen
-// keyboard (TForm4); index 0 is button 1.
-extern QVector<KeyNameEntry> KeyNameTable;
-void BuildKeyNameTable(platform::Platform& desk);
+// The keys named in the layout of that desktop: one entry per key button
+// SpeedButton1..SpeedButton110 of the on-screen keyboard (TForm4), index 0
+// being button 1. A key the layout cannot map is warned in the check list.
+QVector<KeyNameEntry> KeyNameTable(platform::Platform& desk);
 QString KeyNameOfVk(platform::Platform& desk, quint32 vk);
 QString LastKeyNameOfVk(platform::Platform& desk, quint32 vk);
 // MapVirtualKey: map type 0 gives the scan code of a virtual key, 1 the

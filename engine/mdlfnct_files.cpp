@@ -1,7 +1,6 @@
 // File dates, file signatures, disks, file listings and the power state.
 #include "core/Params.h"
 #include "engine/mdlfnct.h"
-#include "engine/Runner.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemStatus.h"
 #include "platform/Platform.h"
@@ -94,10 +93,7 @@ int DetectFileEncoding(const QString& fileName) {
 }
 
 QString DiskInfo(const QString& drive, int mode) {
-    if (!drive.startsWith(u'/')) {
-        if (Runner) Runner->RaiseExecError(QStringLiteral("Lettre de lecteur invalide."), 0);
-        return QString();
-    }
+    if (!drive.startsWith(u'/')) return QString();
     const platform::DiskStatus disk = platform::DiskOf(drive);
     switch (mode) {
     case 0: {

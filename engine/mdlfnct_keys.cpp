@@ -11,8 +11,6 @@ using namespace platform;
 
 namespace mdlfnct {
 
-QVector<KeyNameEntry> KeyNameTable;
-
 namespace {
 // Buttons whose key the scan code cannot tell (numeric pad, arrows, ...).
 constexpr std::pair<int, quint32> kFixedCodes[] = {
@@ -26,31 +24,31 @@ constexpr std::pair<int, quint32> kFixedCodes[] = {
 // The layout places letters and digits; see platform::Platform::MapVirtualKey.
 quint32 MapVirtualKeyA(Platform& desk, quint32 code, int mapType) { return desk.MapVirtualKey(code, unsigned(mapType)); }
 
-void BuildKeyNameTable(Platform& desk) {
-    KeyNameTable = QVector<KeyNameEntry>(kKeyButtons);
+QVector<KeyNameEntry> KeyNameTable(Platform& desk) {
+    QVector<KeyNameEntry> table(kKeyButtons);
     for (const KeyPlace& k : KeyPlaces()) {
         const int scan = k.tag >= 100 ? k.tag - 100 : k.tag;
-        KeyNameEntry& e = KeyNameTable[k.number - 1];
+        KeyNameEntry& e = table[k.number - 1];
         e.name = KeyName(k.number);
         e.scan = scan;
         e.extended = k.tag >= 100;
         e.code = MapVirtualKeyA(desk, quint32(scan), 1);
         if (e.code == 0) Debug::AddCheckError(0, Debug::kAvertissement, QStringLiteral("Error to MapVirtualKey"), 0);
     }
-    for (const auto& [button, code] : kFixedCodes) KeyNameTable[button - 1].code = code;
+    for (const auto& [button, code] : kFixedCodes) table[button - 1].code = code;
+    return table;
 }
 
 QString KeyNameOfVk(Platform& desk, quint32 vk) {
-    BuildKeyNameTable(desk);
-    for (const KeyNameEntry& e : KeyNameTable)
+    for (const KeyNameEntry& e : KeyNameTable(desk))
         if (e.code == vk) return e.name;
     return QString();
 }
 
 QString LastKeyNameOfVk(Platform& desk, quint32 vk) {
-    BuildKeyNameTable(desk);
-    for (qsizetype i = KeyNameTable.size(); i-- > 0;)
-        if (KeyNameTable[i].code == vk) return KeyNameTable[i].name;
+    const QVector<KeyNameEntry> table = KeyNameTable(desk);
+    for (qsizetype i = table.size(); i-- > 0;)
+        if (table[i].code == vk) return table[i].name;
     return QString();
 }
 

@@ -5,7 +5,7 @@
 #include "core/MacroFile.h"
 #include "core/Params.h"
 #include "core/Settings.h"
-#include "engine/GestionCommande.h"
+#include "engine/Runner.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "tools/ResourcesMaker.h"
@@ -95,7 +95,7 @@ bool prepareSettings(const QString& scratch, QVector<Packed>& packed) {
     QVector<Packed> plugins;
     QSet<QString> libraries;
     const TMacroDocument& rows = *EditedMacro();
-    for (const TDynamiqueOrder& order : std::as_const(DynamiqueOrders)) {
+    for (const TDynamiqueOrder& order : EditorHost()->Runner().Plugins().Orders) {
         if (!order.Module || order.LibraryPath.isEmpty()) continue;
         bool used = false;
         for (int i = 0; i < rows.count() && !used; ++i) used = rows.keyword(i) == order.Name;

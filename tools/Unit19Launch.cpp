@@ -28,7 +28,8 @@ bool isTimeHHMM(const QString& text) {
 
 QString describe(const TLaunchRecord& r) {
     if (r.kind() == LaunchOnShortcut)
-        return QStringLiteral("Le raccourci clavier  %1 est associé a cette macro.").arg(HotKeyToText(r.shortcut(), true));
+        return QStringLiteral("Le raccourci clavier  %1 est associé a cette macro.")
+            .arg(HotKeyToText(platform::desktop(), r.shortcut(), true));
     static const char* const kFrequencies[] = {"le ", "tout les jours a partir du ", "toutes les semaines a partir du ",
                                                "tout les mois a partir du "};
     const char* frequency = kFrequencies[r.frequency() <= LaunchMonthly ? r.frequency() : 0];

@@ -5,11 +5,12 @@
 #include "core/Dialogs.h"
 #include "core/FileSave.h"
 #include "core/Services.h"
-#include "engine/GestionCommande.h"
+#include "engine/Runner.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "tools/Unit19.h"
 #include "tools/UpdateCheck.h"
+#include "ui/EditorHost.h"
 #include "ui/FileDialog.h"
 #include "ui/MacroList.h"
 #include "ui/Unit1.h"
@@ -27,13 +28,16 @@ void selectText(QListWidget* list, const QString& text) {
         if (list->item(i)->text() == text) list->setCurrentRow(i);
 }
 
+// The plug-ins of the editor's runner.
+TPlugins& plugins() { return EditorHost()->Runner().Plugins(); }
+
 // [DynOrder]: key i = the library of plug-in i, for those loaded.
 bool writePluginList() {
     platform::IniFile ini(platform::programFile(QStringLiteral("config.ini")));
     ini.EraseSection("DynOrder");
-    for (int i = 0; i < DynamiqueOrders.size(); ++i)
-        if (!DynamiqueOrders[i].Name.isEmpty())
-            ini.WriteString("DynOrder", QString::number(i), DynamiqueOrders[i].LibraryPath);
+    const QVector<TDynamiqueOrder>& orders = plugins().Orders;
+    for (int i = 0; i < orders.size(); ++i)
+        if (!orders[i].Name.isEmpty()) ini.WriteString("DynOrder", QString::number(i), orders[i].LibraryPath);
     return SaveIniFile(ini);
 }
 }  // namespace
@@ -46,7 +50,7 @@ void TForm19::ListBox3Click() {
     const QString category = selected(ListBox3);
     const QSignalBlocker block(ListBox4);
     ListBox4->clear();
-    for (const TDynamiqueOrder& plugin : std::as_const(DynamiqueOrders))
+    for (const TDynamiqueOrder& plugin : plugins().Orders)
         if (!plugin.Name.isEmpty() && plugin.Rubrique == category) ListBox4->addItem(plugin.Name);
     TForm1::NoDoublonofListBox(ListBox4);
     if (ListBox4->count() > 0) ListBox4->setCurrentRow(0);
@@ -57,7 +61,7 @@ void TForm19::ListBox4Click() {
     Memo3->clear();
     Image3->clear();
     const QString category = selected(ListBox3), name = selected(ListBox4);
-    for (const TDynamiqueOrder& plugin : std::as_const(DynamiqueOrders)) {
+    for (const TDynamiqueOrder& plugin : plugins().Orders) {
         if (plugin.Name.isEmpty() || plugin.Name != name || plugin.Rubrique != category) continue;
         Memo3->appendPlainText(plugin.LibraryPath);
         Memo3->appendPlainText(QStringLiteral("Description: ") + plugin.Description);
@@ -70,9 +74,9 @@ void TForm19::Button5Click() {
     dialog.Filter = QStringLiteral("Plugin|*.so");
     dialog.FileName = QStringLiteral("*.so");
     if (!Services().ChooseFile(dialog)) return;
-    const int index = LoadCommandPlugin(dialog.FileName);
+    const int index = plugins().Load(dialog.FileName);
     if (index < 0) return;
-    const TDynamiqueOrder& plugin = DynamiqueOrders[index];
+    const TDynamiqueOrder& plugin = plugins().Orders[index];
     ListBox3->addItem(plugin.Rubrique);
     TForm1::NoDoublonofListBox(ListBox3);
     const QString name = plugin.Name;
@@ -90,10 +94,10 @@ void TForm19::Button10Click() {
     const QString category = selected(ListBox3), name = selected(ListBox4);
     if (category.isEmpty() || name.isEmpty()) return;
     bool found = false;
-    for (int i = 0; i < DynamiqueOrders.size(); ++i)
-        if (!DynamiqueOrders[i].Name.isEmpty() && DynamiqueOrders[i].Name == name &&
-            DynamiqueOrders[i].Rubrique == category) {
-            RemoveCommandPlugin(i);
+    TPlugins& loaded = plugins();
+    for (int i = 0; i < loaded.Orders.size(); ++i)
+        if (!loaded.Orders[i].Name.isEmpty() && loaded.Orders[i].Name == name && loaded.Orders[i].Rubrique == category) {
+            loaded.Remove(i);
             found = true;
         }
     if (!found)

@@ -7,9 +7,9 @@
 #include "core/FileSave.h"
 #include "core/MacroDocument.h"
 #include "core/MessageTexts.h"
-#include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "engine/Runner.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramMessages.h"
@@ -215,12 +215,13 @@ void TForm19::FormShow() {
         const QTime t = QTime::fromString(text, QStringLiteral("hh:mm:ss"));
         return t.isValid() ? t : QTime(0, 0);
     };
-    const QString start = RunState().RunStartTime.isEmpty() ? QStringLiteral("00:00:00") : RunState().RunStartTime;
-    const QString end = RunState().RunEndTime.isEmpty() ? QStringLiteral("00:00:00") : RunState().RunEndTime;
+    const TRunState& run = EditorHost()->Runner().State();
+    const QString start = run.RunStartTime.isEmpty() ? QStringLiteral("00:00:00") : run.RunStartTime;
+    const QString end = run.RunEndTime.isEmpty() ? QStringLiteral("00:00:00") : run.RunEndTime;
     const int seconds = (time(start).secsTo(time(end)) + 86400) % 86400;
-    const double perCommand = RunState().ExecutedCount ? double(seconds) / RunState().ExecutedCount : 0.0;
+    const double perCommand = run.ExecutedCount ? double(seconds) / run.ExecutedCount : 0.0;
     Label48->setText(FormatMessageText(MessageText(section, QStringLiteral("Lng_ExecutedCount")),
-                                       {RunState().ExecutedCount, QString::asprintf("%3.6g", perCommand)}));
+                                       {run.ExecutedCount, QString::asprintf("%3.6g", perCommand)}));
     Label37->setText(FormatMessageText(MessageText(section, QStringLiteral("Lng_LastExecution")),
                                        {start, end, QTime(0, 0).addSecs(seconds).toString(QStringLiteral("hh:mm:ss"))}));
     LoadOptions(QString());

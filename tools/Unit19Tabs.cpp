@@ -8,7 +8,7 @@
 #include "core/MessageTexts.h"
 #include "core/Services.h"
 #include "core/Settings.h"
-#include "engine/GestionCommande.h"
+#include "engine/Runner.h"
 #include "look/UBackGround.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -198,7 +198,7 @@ void TForm19::PageControl1Change() {
     if (tab == TabSheet9) {
         ListBox3->clear();
         ListBox4->clear();
-        for (const TDynamiqueOrder& plugin : std::as_const(DynamiqueOrders))
+        for (const TDynamiqueOrder& plugin : EditorHost()->Runner().Plugins().Orders)
             if (!plugin.Name.isEmpty()) ListBox3->addItem(plugin.Rubrique);
         TForm1::NoDoublonofListBox(ListBox3);
         if (ListBox3->count() > 0) ListBox3->setCurrentRow(0);
@@ -353,7 +353,7 @@ void TForm19::ComboBox4Click() {
     const QString rubric = ComboValue(ComboBox4);
     QStringList rows = rubricRows(rubric);
     if (rubric == u"Commandes")
-        for (const TDynamiqueOrder& plugin : std::as_const(DynamiqueOrders))
+        for (const TDynamiqueOrder& plugin : EditorHost()->Runner().Plugins().Orders)
             if (!plugin.Name.isEmpty()) rows << plugin.Name;
     ListBox2->clear();
     for (const QString& row : rows) {

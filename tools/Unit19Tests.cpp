@@ -5,11 +5,11 @@
 #include "core/Dialogs.h"
 #include "core/MessageTexts.h"
 #include "core/Params.h"
-#include "core/RunState.h"
 #include "core/Settings.h"
 #include "engine/Handlers.h"
 #include "engine/Runner.h"
 #include "tools/Unit19.h"
+#include "ui/EditorHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,8 +20,14 @@
 namespace {
 const QString kStop = QStringLiteral("Stop");
 
+// The runner whose handlers the tests use, and whose run they make way for.
+TRunner& runner() { return EditorHost()->Runner(); }
+
 // A macro is running (not one of the tests).
-bool macroRuns(bool testOwnsFlag) { return (RunState().MacroRunning && !testOwnsFlag) || RunState().ExecState != 0; }
+bool macroRuns(bool testOwnsFlag) {
+    const TRunState& state = runner().State();
+    return (state.MacroRunning && !testOwnsFlag) || state.ExecState != 0;
+}
 
 bool refusedDuringRun(bool testOwnsFlag) {
     if (!macroRuns(testOwnsFlag)) return false;
@@ -41,15 +47,15 @@ void setLabel(QLabel* label, const QString& text, const QColor& color) {
 // Runs what needs the run flag: raised for it alone, then put back.
 template <class F>
 static void withRunFlag(bool& owned, F&& action) {
-    RunState().MacroRunning = owned = true;
+    runner().State().MacroRunning = owned = true;
     action();
-    if (owned) RunState().MacroRunning = owned = false;
+    if (owned) runner().State().MacroRunning = owned = false;
 }
 
 void TForm19::Button8Click() {
     if (SpeedTestRunning) {
         SpeedTestRunning = false;
-        if (testOwnsRunFlag_) RunState().MacroRunning = testOwnsRunFlag_ = false;  // the move under way ends
+        if (testOwnsRunFlag_) runner().State().MacroRunning = testOwnsRunFlag_ = false;  // the move under way ends
         if (mouseIdleCaption_.isNull()) return;
         Button8->setText(std::exchange(mouseIdleCaption_, QString()));
         setLabel(Label7, std::exchange(testIdleHint_, QString()), Qt::black);
@@ -74,7 +80,7 @@ void TForm19::Button8Click() {
         const int speed = settings().SpeedMouse;
         settings().SpeedMouse = TrackBar1->value();  // the speed shown, not yet saved
         withRunFlag(testOwnsRunFlag_, [&] {
-            RunCommand(Runner->Context(), QStringLiteral("Move Mouse"),
+            RunCommand(runner().Context(), QStringLiteral("Move Mouse"),
                        QString::number(x) + sep + QString::number(y) + sep + QStringLiteral("Indirect") + sep);
         });
         settings().SpeedMouse = speed;
@@ -85,7 +91,7 @@ void TForm19::Button8Click() {
 void TForm19::Button9Click() {
     if (SpeedTestRunning) {
         SpeedTestRunning = false;
-        if (testOwnsRunFlag_) RunState().MacroRunning = testOwnsRunFlag_ = false;
+        if (testOwnsRunFlag_) runner().State().MacroRunning = testOwnsRunFlag_ = false;
         Edit2->hide();
         Button9->setEnabled(true);
         if (!typingIdleCaption_.isNull()) Button9->setText(std::exchange(typingIdleCaption_, QString()));
@@ -107,7 +113,7 @@ void TForm19::Button9Click() {
         settings().TypeTime = TPFEdit->text();  // the delay shown, not yet saved
         settings().TypeActive = CheckBox2->isChecked();
         withRunFlag(testOwnsRunFlag_, [] {
-            RunCommand(Runner->Context(), QStringLiteral("Type"), QStringLiteral("Test la vitesse de frappe de Orvanel"));
+            RunCommand(runner().Context(), QStringLiteral("Type"), QStringLiteral("Test la vitesse de frappe de Orvanel"));
         });
         settings().TypeTime = typeTime;
         settings().TypeActive = typeActive;

@@ -2,7 +2,9 @@
 // the macro, its menu, sorting and the way to the row a finding names.
 #include "core/Debug.h"
 #include "core/MacroDocument.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
+#include "core/Services.h"
 #include "ui/HelpContext.h"
 #include "ui/MacroList.h"
 #include "ui/Unit1.h"
@@ -99,7 +101,7 @@ bool TForm1::ControlAll(TListView* list) {
 }
 
 void TForm1::PageControl1Change() {
-    if (PageControl1->currentWidget() != TabSheet1 || RunState().ExecState != 0) return;
+    if (PageControl1->currentWidget() != TabSheet1 || Services().Run().State().ExecState != 0) return;
     Rafr1->setEnabled(true);
     SetHelpContext(this, 12);
     for (const char* name : {"Copier4", "Slctionnertout2"})

@@ -31,7 +31,7 @@ QStringList runLines(TForm1* form) {
     TMacroDocument* list = nullptr;
     int row = 0;
     form->GetExecPosition(list, row);
-    const TRunState& state = RunState();
+    const TRunState& state = Services().Run().State();
     const QString position = list != form->Macro ? QStringLiteral("%1.%2").arg(state.CurrentOrderIndex + 1).arg(row + 1)
                                                  : QString::number(row + 1);
     QStringList lines;
@@ -88,7 +88,7 @@ void BuildErrorReport(const QString& className, const QString& message, quintptr
                                         uDebugEx::AddressToMapOffset(address), className);
     lines << runLines(Form1);
     report->Memo1->setPlainText(lines.join(u'\n'));
-    if (RunState().AutoRun) writeStderr(lines.join(u'\n'));
+    if (Services().Run().State().AutoRun) writeStderr(lines.join(u'\n'));
     report->show();
 }
 
@@ -101,9 +101,10 @@ void TForm1::ShowInternalError(const QString& message) {
                          QStringLiteral("Addr exception : 0x00000000")};
     lines << runLines(this);
     box->Memo1->setPlainText(lines.join(u'\n'));
-    if (RunState().MacroRunning) RunState().RunEndedInError = true;
+    TRunState& state = Services().Run().State();
+    if (state.MacroRunning) state.RunEndedInError = true;
     Stop1Click();
-    if (RunState().AutoRun) {  // nobody is there to close the box
+    if (state.AutoRun) {  // nobody is there to close the box
         writeStderr(lines.join(u'\n'));
         return;
     }

@@ -4,6 +4,7 @@
 #include "core/MessageTexts.h"
 #include "core/Rtf.h"
 #include "ui/CommandTree.h"
+#include "engine/Runner.h"
 #include "ui/FileDialog.h"
 #include "ui/History.h"
 #include "ui/MacroList.h"
@@ -25,6 +26,7 @@ class MainWindowHost final : public TEditorHost {
 public:
     // Shared
     QWidget* Window() const override { return Form1; }
+    TRunner& Runner() const override { return *Form1->Runner(); }
     int CurrentRow() const override { return Form1->ListView1->selectedIndex(); }
     void SelectRow(int row) override { TForm1::Select_unique(Form1->ListView1, row); }
     void AddRow(const MacroCommand& row) override { Form1->add_insert(row.keyword, row.params, row.icon); }
@@ -174,6 +176,11 @@ TEditorHost* EditorHost() {
 }
 
 TMacroDocument* EditedMacro() { return Form1.made() ? Form1->Macro : nullptr; }
+
+THotKeyManager* EditorHotKeys() {
+    TRunner* runner = Form1.made() ? Form1->Runner() : nullptr;
+    return runner ? &runner->HotKeys() : nullptr;
+}
 
 QString EditedMacroPath() {
     const TMacroDocument* macro = EditedMacro();

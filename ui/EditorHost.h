@@ -14,7 +14,9 @@ class QRect;
 class QWidget;
 class TCommandTree;
 class TDescriptions;
+class THotKeyManager;
 class TMacroDocument;
+class TRunner;
 struct MacroCommand;
 
 class TEditorHost {
@@ -24,6 +26,10 @@ public:
     // Shared
     // The editor's window, to stand beside, to minimise while capturing.
     virtual QWidget* Window() const = 0;
+    // The runner the program body gave the editor: its run context (the
+    // desktop, the settings, the state, the variables), its system variables
+    // and its plug-ins.
+    virtual TRunner& Runner() const = 0;
     // The selected row of the edited macro (the lowest), -1 when none.
     virtual int CurrentRow() const = 0;
     // Only that row selected and in sight (clamped into the rows).
@@ -120,5 +126,7 @@ TEditorHost* EditorHost();
 
 // The macro the editor holds; null before the editor is made.
 TMacroDocument* EditedMacro();
+// The program's hotkeys, those of the editor's runner; null before the editor is made.
+THotKeyManager* EditorHotKeys();
 // Its file; empty for a new macro or with no editor.
 QString EditedMacroPath();

@@ -3,6 +3,7 @@
 
 #include "core/Helpers.h"
 #include "core/MacroFileRecord.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -140,7 +141,8 @@ QColor RowColour(const TListView& list, int row) {
 QString ListHint(const TListView& list, int row) {
     if (!list.hasRow(row)) return {};
     const QString keyword = list.keyword(row);
-    if (RunState().ExecState == 2 || RunState().ExecState == 4) {
+    const int execState = Services().Run().State().ExecState;
+    if (execState == 2 || execState == 4) {
         if (keyword == u"Variable") {
             const QString name = SplitFields(list.params(row), ParamSeparator())[1];
             if (name == u"[PASSWORD]") return QStringLiteral("Valeur inaccessible");
@@ -149,7 +151,7 @@ QString ListHint(const TListView& list, int row) {
         if (keyword == u"Examine")
             return Services().ExamineHolds(list.params(row)) ? QStringLiteral("Vrai") : QStringLiteral("Faux");
     }
-    if (RunState().ExecState == 0 && keyword == u"Execute") return macroFileHint(list.params(row));
+    if (execState == 0 && keyword == u"Execute") return macroFileHint(list.params(row));
     return {};
 }
 

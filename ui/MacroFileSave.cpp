@@ -5,6 +5,8 @@
 #include "core/Inclusions.h"
 #include "core/MacroFile.h"
 #include "core/ProcessPriority.h"
+#include "core/RunControl.h"
+#include "core/Services.h"
 #include "ui/FileDialog.h"
 #include "ui/MacroFileView.h"
 #include "ui/Unit1.h"
@@ -22,7 +24,7 @@ bool TForm1::SaveMacro(TListView* list) {
     if (SaveDialog1->FileName.isEmpty()) return Enregistersous1Click();
     // Expanded inclusions are written folded; outside a run the list folds back too.
     const bool expanded = list == ListView1 && !Macro->Includes.isEmpty();
-    const bool idle = RunState().Idle();
+    const bool idle = Services().Run().State().Idle();
     if (expanded && idle) UnloadInclusions();
     const QVector<MacroCommand> rows = expanded && !idle ? FoldedRows(*Macro) : list->items().rows();
     const QString fileName = SaveDialog1->FileName;

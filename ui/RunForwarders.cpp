@@ -15,7 +15,7 @@
 QString TForm1::GetStateCaption() {
     // The states as the language names them ("Form1", "Lng_State0" to "Lng_State5").
     static const QIcon normalIcon = QApplication::windowIcon();  // the icon of start-up
-    const int execState = RunState().ExecState;
+    const int execState = Services().Run().State().ExecState;
     const int state = execState >= 0 && execState <= 5 ? execState : 0;
     const bool running = state == 1 || state == 5;
     const QIcon& icon = running && !RunIcon.isNull() ? RunIcon : normalIcon;
@@ -25,17 +25,17 @@ QString TForm1::GetStateCaption() {
 }
 
 void TForm1::GetExecPosition(TMacroDocument*& list, int& row) {
-    const TRunState& s = RunState();
+    const TRunState& s = Services().Run().State();
     list = s.SubMacroList ? s.SubMacroList : Macro;
     row = s.SubMacroList ? s.SubMacroRow : s.CurrentOrderIndex;
 }
 
 void TForm1::ReadVariable(const QString&, const QString& name, const QString& def, QString& value) {
-    value = Variables().Read(name, def);
+    value = Services().Run().Vars().Read(name, def);
 }
 
 void TForm1::WriteVariable(const QString& section, const QString& name, const QString& value) {
-    Variables().Write(name, value, section == u"INITVAR");
+    Services().Run().Vars().Write(name, value, section == u"INITVAR");
 }
 
 void TForm1::Execute(QObject*, bool resumeContext, int startIndex) { Services().Run().Execute(resumeContext, startIndex); }

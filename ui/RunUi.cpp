@@ -8,6 +8,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Variables.h"
+#include "engine/Runner.h"
 #include "platform/VirtualKeys.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
@@ -148,7 +149,11 @@ void TForm1::buildReportTab() {
     connect(ComboBox1, &QComboBox::activated, this, &TForm1::ComboBox1Change);
 }
 
-void TForm1::FollowRun(TRunControl& run) {
+TRunner* TForm1::Runner() const { return runner_; }
+
+void TForm1::FollowRun(TRunner& runner) {
+    runner_ = &runner;
+    TRunControl& run = runner;
     TRunState& state = run.State();
     connect(&state, &TRunState::ExecStateChanged, this, &TForm1::showRunState);
     connect(&state, &TRunState::RowReached, this, [this](int row) { Select_unique(ListView1, row); });
@@ -217,7 +222,7 @@ void TForm1::Executer1Click() {
     Pointdarrt1->setEnabled(row >= 0);
     Pointdarrt1->setText(MessageText(u"Menu1"_s, row >= 0 && ListView1->icon(row) == kBreakpointIcon ? u"Exec7"_s
                                                                                                     : u"Exec5"_s));
-    const TRunState& state = RunState();
+    const TRunState& state = Services().Run().State();
     if (row >= 0) Reprendrelexcution1->setEnabled(state.BreakpointWait);
     if (state.ExecState != 0) {
         Sauvegardeducontextedexcution1->setText(MessageText(u"Menu1"_s, u"Exec8"_s));
@@ -243,7 +248,7 @@ void TForm1::Sauvegardeducontextedexcution1Click() {
         return;
     }
     const QString filter = QStringLiteral("Fichier contextuel d'execution (*.ctx)|*.ctx|Tous|*.*");
-    if (RunState().ExecState != 0) {  // the run waits while the dialog is open
+    if (Services().Run().State().ExecState != 0) {  // the run waits while the dialog is open
         TFileDialog save(this, TFileDialog::Save, QStringLiteral("SaveDialog3"));
         save.Filter = filter;
         save.DefaultExt = QStringLiteral("ctx");
@@ -270,6 +275,6 @@ void TForm1::SpeedButton36Click() {
 }
 
 void TForm1::RunSavedContext(const QString& fileName) {
-    if (RunState().ExecState != 0) return;
+    if (Services().Run().State().ExecState != 0) return;
     Services().Run().ResumeContext(QDir(ContextFolder()).filePath(fileName));
 }

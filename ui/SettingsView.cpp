@@ -1,5 +1,7 @@
 // What the main window shows of the settings store, each time it is loaded.
+#include "core/RunControl.h"
 #include "core/RunState.h"
+#include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "look/XPMenu.h"
@@ -38,7 +40,7 @@ void TForm1::showSettings() {
     (s.EditionMode ? Edition2 : Insertion1)->trigger();
     ListView1->setProperty("GridLines", s.Grid);
     fillToolsMenu(mesoutils1, s);
-    if (RunState().ExecState == 0 && CheckBox3) CheckBox3->setChecked(s.Report);
+    if (Services().Run().State().ExecState == 0 && CheckBox3) CheckBox3->setChecked(s.Report);
     if (SpeedButton29) SpeedButton29->setToolTip(QStringLiteral("Pause (%1)").arg(s.PauseHotKey));
     if (SpeedButton105) SpeedButton105->setToolTip(QStringLiteral("Stop (%1)").arg(s.StopHotKey));
     // The command detail panel: its menu item is set to the opposite state and clicked.

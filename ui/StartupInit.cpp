@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/MacroFile.h"
 #include "core/ProcessPriority.h"
+#include "core/RunControl.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -89,7 +90,7 @@ void TForm1::buildStartupUi() {
         if (QWidget* about = Window(WindowId::About)) about->show();
     });
     connect(Quitter2, &QAction::triggered, this, [this] {
-        if (RunState().ExecState != 0) Stop1Click();
+        if (Services().Run().State().ExecState != 0) Stop1Click();
         close();
     });
 

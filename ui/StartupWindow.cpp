@@ -2,6 +2,7 @@
 // help, the tray icon of a run without the editor, and closing.
 #include "ui/StartupWindow.h"
 
+#include "core/RunControl.h"
 #include "core/Startup.h"
 
 #include "core/Dialogs.h"
@@ -75,7 +76,7 @@ QString shortened(const QString& text, int max, int head, int tail) {
 
 // A new, empty macro.
 void TForm1::Nouveau1Click() {
-    if (RunState().ExecState != 0) Stop1Click();
+    if (Services().Run().State().ExecState != 0) Stop1Click();
     if (!SaveBeforeExit()) return;
     RowEditing().historyEnabled = false;
     Macro->Includes.clear();  // the rows it followed are gone
@@ -133,7 +134,7 @@ void TForm1::FormClose() {
 void TForm1::FormDestroy() {
     QFile::remove(platform::programFile(QStringLiteral("temp.sqc")));
     RemoveTrayIcon();
-    RunState().MacroRunning = false;
+    Services().Run().State().MacroRunning = false;
     Descriptions.Lines.clear();
     Services().UnloadPlugins();
 }

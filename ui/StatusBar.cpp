@@ -3,7 +3,9 @@
 #include "core/Dialogs.h"
 #include "core/MacroFile.h"
 #include "core/MessageTexts.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
+#include "core/Services.h"
 #include "core/Settings.h"
 #include "ui/OptionsWindow.h"
 #include "ui/Unit1.h"
@@ -105,7 +107,7 @@ int TForm1::StatusPanelAt(int x) const {
 }
 
 void TForm1::StatusBar1DblClick(int x) {
-    if (RunState().ExecState != 0) return;
+    if (Services().Run().State().ExecState != 0) return;
     const int panel = StatusPanelAt(x);
     if (panel == 3) return GoToLine();
     if (panel != 2) return;

@@ -23,6 +23,7 @@ class QMenu;
 class QTabWidget;
 class TOptionsWindow;
 enum class OptionsPage;
+class TRunner;
 
 class TForm1;
 constexpr WindowRef<TForm1> Form1{1};
@@ -287,10 +288,11 @@ public:
     // ==== Run control, dispatcher, run-time errors and report (ui/RunUi.cpp) ====
     // The macro the window shows in ListView1 and runs.
     TMacroDocument* Macro = nullptr;
-    // Follows the run of the program's runner: caption, run controls, the
-    // row being run, the report tab and the watch list (the program body
-    // calls it once the runner is made).
-    void FollowRun(TRunControl& run);
+    // Follows the run of the runner the program body made for this window:
+    // caption, run controls, the row being run, the report tab and the watch
+    // list. The window keeps it for the dialogs (ui/EditorHost.h).
+    void FollowRun(TRunner& runner);
+    TRunner* Runner() const;
     // The caption: the macro's file name and the run state.
     QString GetStateCaption();
     // The icon of the program while a command runs (states 1 and 5); the
@@ -510,6 +512,8 @@ private:
     // The run controls for a run state.
     void showRunState(int state);
     void showSettings();  // ui/SettingsView.cpp
+
+    QPointer<TRunner> runner_;
 };
 
 // The pictures of one window from the folder "ressources" (see LoadToolbarGlyphs).

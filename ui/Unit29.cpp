@@ -1,7 +1,9 @@
 #include "ui/Unit29.h"
 
 #include "core/Debug.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
+#include "core/Services.h"
 #include "ui/Unit1.h"
 
 #include <QKeyEvent>
@@ -45,7 +47,7 @@ void TForm29::keyPressEvent(QKeyEvent* event) {
         return;
     }
     Cancelled = true;
-    RunState().MacroRunning = false;
+    Services().Run().State().MacroRunning = false;
     Debug::AddCheckError(0, Debug::kAvertissement,
                              QStringLiteral("Progression \"") + Label1->text() + QStringLiteral("\" stoppé par l'utilisateur."), 0);
     if (Form1.made() && Form1->ListView2 && Form1->ListView2->topLevelItemCount() > 0)

@@ -78,9 +78,10 @@ void TForm34::Timer1Timer() {
     ++countdownElapsed;
     setWindowTitle(QStringLiteral("Orvanel va se terminer dans %1 seconde(s).")
                        .arg(countdownTotal - countdownElapsed));
-    if (RunState().MacroRunning) RunState().RunEndedInError = true;
-    RunState().MacroRunning = false;
-    Services().Run().Stop1Click();
+    TRunControl& run = Services().Run();
+    if (run.State().MacroRunning) run.State().RunEndedInError = true;
+    run.State().MacroRunning = false;
+    run.Stop1Click();
     if (countdownElapsed == countdownTotal) {
         Timer1->stop();
         Services().Terminate(3);

@@ -5,6 +5,7 @@
 #include "core/CommandIcons.h"
 #include "core/Dialogs.h"
 #include "core/Helpers.h"
+#include "core/RunControl.h"
 #include "core/RunState.h"
 #include "core/Services.h"
 #include "core/Variables.h"
@@ -268,7 +269,7 @@ void TForm1::Modifier1Click() {
     }
     QString text;
     if (!Saisie(QStringLiteral("Modification de variable"), QStringLiteral("Valeur"), text, name == kPassword,
-                RunState().MacroRunning ? mdlfnct::GetVarValue(name) : QString()))
+                Services().Run().State().MacroRunning ? mdlfnct::GetVarValue(name) : QString()))
         return;
     if (kind == u"Numerique" && !mdlfnct::IsInteger(text)) {
         MessageDlg(QStringLiteral("Valeur incorrecte"), MsgType::Information, mbOK);

@@ -1,6 +1,8 @@
 #include "ui/WindowServices.h"
 
+#include "core/RunControl.h"
 #include "core/RunState.h"
+#include "core/Services.h"
 #include "core/Waits.h"
 #include "ui/FileDialog.h"
 #include "ui/InputBox.h"
@@ -31,10 +33,10 @@ bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offs
 // Its timer also wakes a loop that waits for events, to look.
 class WaitEnd : public QObject {
 public:
-    WaitEnd(bool runWait, std::function<void()> end) : runWait_(runWait && RunState().MacroRunning), end_(std::move(end)) {
+    WaitEnd(bool runWait, std::function<void()> end) : runWait_(runWait && Services().Run().State().MacroRunning), end_(std::move(end)) {
         startTimer(50);
     }
-    bool reached() const { return EndRequested() || (runWait_ && !RunState().MacroRunning); }
+    bool reached() const { return EndRequested() || (runWait_ && !Services().Run().State().MacroRunning); }
 
 protected:
     void timerEvent(QTimerEvent*) override {

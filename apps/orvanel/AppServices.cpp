@@ -9,12 +9,9 @@
 #include "editors/Unit17.h"
 #include "editors/Unit28.h"
 #include "editors/Unit5.h"
-#include "engine/GestionCommande.h"
 #include "engine/Handlers.h"
-#include "engine/HotKeyManager.h"
 #include "engine/Runner.h"
 #include "engine/ScriptControl.h"
-#include "engine/SysVars.h"
 #include "tools/ModuleSup.h"
 #include "tools/OtherLang.h"
 #include "tools/Unit19.h"
@@ -44,30 +41,34 @@ int AppServices::AskMessage(const MessageRequest& request) {
     return answer;
 }
 
-TRunControl& AppServices::Run() { return Runner ? static_cast<TRunControl&>(*Runner) : CoreServices::Run(); }
+void AppServices::UseRunner(TRunner& runner) { runner_ = &runner; }
 
-bool AppServices::ExamineHolds(const QString& params) { return Runner && ::ExamineHolds(Runner->Context(), params); }
+TRunControl& AppServices::Run() { return runner_ ? static_cast<TRunControl&>(*runner_) : CoreServices::Run(); }
+
+bool AppServices::ExamineHolds(const QString& params) { return runner_ && ::ExamineHolds(runner_->Context(), params); }
 
 void AppServices::ShowRecorder() { ShowRecorderWindow(); }
 
 bool AppServices::TestScriptExpression(const TMacroDocument* list, int row) { return ::TestScriptExpression(list, row); }
 
-void AppServices::BuildSystemVariables() { BuildSystemVariableList(); }
+void AppServices::BuildSystemVariables() {
+    if (runner_) runner_->SystemVariables().Build();
+}
 
-bool AppServices::IsSysVar(const QString& name) { return SystemVariableIndex(name) >= 0; }
+bool AppServices::IsSysVar(const QString& name) { return runner_ && runner_->SystemVariables().Index(name) >= 0; }
 
 bool AppServices::SysVarWritable(const QString& name) {
-    const int i = SystemVariableIndex(name);
-    return i >= 0 && TListOfSysVar[i].Writable;
+    const int i = runner_ ? runner_->SystemVariables().Index(name) : -1;
+    return i >= 0 && runner_->SystemVariables().Table()[i].Writable;
 }
 
 QString AppServices::ReadSysVar(const QString& name) {
-    QString value;
-    ReadSystemVariable(name, value);
-    return value;
+    return runner_ ? runner_->SystemVariables().Read(name) : QString();
 }
 
-void AppServices::WriteSysVar(const QString& name, const QString& value) { WriteSystemVariable(name, value); }
+void AppServices::WriteSysVar(const QString& name, const QString& value) {
+    if (runner_) runner_->SystemVariables().Write(name, value);
+}
 
 bool AppServices::EditRow(const QString& keyword) {
     EditSelectedRow(keyword);
@@ -80,29 +81,35 @@ void AppServices::ClearImageRefs() {
     if (TForm5* dialog = Form5.made()) ::ClearImageRefs(dialog->Snapshots);
 }
 
-void AppServices::LoadPlugin(const QString& path) { LoadCommandPlugin(path); }
+void AppServices::LoadPlugin(const QString& path) {
+    if (runner_) runner_->Plugins().Load(path);
+}
 
 // The command tree adds the nodes itself once built; when it exists already, here.
 void AppServices::AddPluginNodes() {
-    if (TForm1* main = Form1.made()) ::AddPluginNodes(main->TreeView1);
+    if (TForm1* main = Form1.made(); main && runner_) ::AddPluginNodes(runner_->Plugins(), main->TreeView1);
 }
 
-void AppServices::UnloadPlugins() { FreePlugins(); }
+void AppServices::UnloadPlugins() {
+    if (runner_) runner_->Plugins().Free();
+}
 
-bool AppServices::PluginKnown(const QString& keyword) { return GetNewOrderIndex(keyword) >= 0; }
+bool AppServices::PluginKnown(const QString& keyword) { return runner_ && runner_->Plugins().IndexOf(keyword) >= 0; }
 
 PluginCheck AppServices::CheckPluginRow(const QString& keyword, const QString& params) {
-    return ::CheckPluginRow(keyword, params);
+    return runner_ ? runner_->Plugins().CheckRow(keyword, params) : PluginCheck{};
 }
 
 int AppServices::PluginIcon(const QString& keyword) {
-    const int index = GetNewOrderIndex(keyword);
-    return index < 0 ? -1 : DynamiqueOrders[index].ImageIndex;
+    const int index = runner_ ? runner_->Plugins().IndexOf(keyword) : -1;
+    return index < 0 ? -1 : runner_->Plugins().Orders[index].ImageIndex;
 }
 
-bool AppServices::EditPluginRow(int row) { return ::EditPluginRow(row); }
+bool AppServices::EditPluginRow(int row) { return runner_ && ::EditPluginRow(runner_->Plugins(), row); }
 
-void AppServices::RegisterStartupHotKeys() { ::RegisterStartupHotKeys(); }
+void AppServices::RegisterStartupHotKeys() {
+    if (runner_) runner_->HotKeys().RegisterStartupHotKeys();
+}
 
 namespace {
 // The shortcuts of the settings that another program held when last added.
@@ -113,7 +120,7 @@ QSet<QString>& takenShortcuts() {
 }  // namespace
 
 void AppServices::AddGlobalHotKey(const QString& shortcut) {
-    if (AddSettingsHotKey(shortcut)) takenShortcuts().remove(shortcut);
+    if (!runner_ || runner_->HotKeys().AddSettingsHotKey(shortcut)) takenShortcuts().remove(shortcut);
     else takenShortcuts().insert(shortcut);
     if (TForm19* options = Form19.made()) ShowTakenHotKeys(*options);
 }
@@ -129,7 +136,9 @@ void ShowTakenHotKeys(QWidget& window) {
     }
 }
 
-void AppServices::RemoveGlobalHotKey(const QString& shortcut) { RemoveSettingsHotKey(shortcut); }
+void AppServices::RemoveGlobalHotKey(const QString& shortcut) {
+    if (runner_) runner_->HotKeys().RemoveSettingsHotKey(shortcut);
+}
 
 void AppServices::LoadLanguageFile(const QString& name) { ::LoadLanguageFile(name); }
 
@@ -201,7 +210,7 @@ void AppEngineServices::OpenMacro(const QString& path) {
 
 void AppEngineServices::SaveMacro() {
     TForm1* main = Form1.made();
-    if (main && (!RunState().AutoRun || !main->SaveDialog1->FileName.isEmpty())) main->Enregistrer1Click();
+    if (main && (!main->Runner()->State().AutoRun || !main->SaveDialog1->FileName.isEmpty())) main->Enregistrer1Click();
 }
 
 void AppEngineServices::RestoreMainWindow(int windowState) {

@@ -6,10 +6,17 @@
 #include "engine/EngineServices.h"
 #include "ui/WindowServices.h"
 
+#include <QPointer>
+
 class QWidget;
+class TRunner;
 
 class AppServices : public TWindowServices {
 public:
+    // The runner the program body made: the run these services answer for
+    // (none before: the core's idle run).
+    void UseRunner(TRunner& runner);
+
     // A box of an unattended run goes to the standard error and takes its
     // default answer; the run's own boxes are shown as well.
     int AskMessage(const MessageRequest& request) override;
@@ -42,6 +49,9 @@ public:
     void LoadLanguageFile(const QString& name) override;
     void ImportOtherLangText(const QString& fileName, TListView* list) override;
     int SendMail(const QStringList& lines) override;
+
+private:
+    QPointer<TRunner> runner_;
 };
 
 // The options dialog marks the pause and stop shortcuts another program held

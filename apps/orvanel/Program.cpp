@@ -15,8 +15,6 @@
 #include "editors/Palette.h"
 #include "editors/PluginPalette.h"
 #include "editors/Unit16.h"
-#include "engine/GestionCommande.h"
-#include "engine/HotKeyManager.h"
 #include "engine/Runner.h"
 #include "platform/DisplayLost.h"
 #include "platform/Platform.h"
@@ -51,17 +49,18 @@ constexpr WindowPreparer kPreparers[] = {ApplyTextColors, ShowTakenHotKeys, Load
 
 }  // namespace
 
-TForm1* CreateForms() {
+TForm1* CreateForms(AppServices& services) {
     for (const WindowLine& w : WindowTable())
         if (w.make) RegisterWindow(w.window, w.make);
     for (WindowPreparer prepare : kPreparers) OnWindowMade(prepare);
     // Every window, the tray and the About box show the program's icon.
     QApplication::setWindowIcon(ProgramIcon());
     auto* main = new TForm1;
-    main->FollowRun(*new TRunner(*main->Macro, Debug::ProgramCheckReport(), platform::desktop(), settings(), main));
-    InstallHotKeys(*main);
-    InstallPluginPalette(*main);
-    InstallPluginMessages(*main);
+    auto* runner = new TRunner(*main->Macro, Debug::ProgramCheckReport(), platform::desktop(), settings(), main);
+    main->FollowRun(*runner);
+    services.UseRunner(*runner);
+    InstallPluginPalette(*main, runner->Plugins());
+    InstallPluginMessages(*main, *runner);
     AddPluginMenu(*main);
     BuildPalette(*main);
     BuildCommandTreeView(*main);
@@ -105,10 +104,11 @@ public:
 void endOnDisplayLost() {
     ReportUnattended(QStringLiteral("le serveur X a disparu : arrêt du programme."));
     WriteRecoveryCopy();
-    if (RunState().ExecState == 0 && !RunState().MacroRunning) return;
-    RunState().RunEndedInError = true;
-    if (Runner) Runner->EndReport();
-    Services().Run().Stop1Click();
+    TRunner* runner = Form1.made() ? Form1->Runner() : nullptr;
+    if (!runner || (runner->State().ExecState == 0 && !runner->State().MacroRunning)) return;
+    runner->State().RunEndedInError = true;
+    runner->EndReport();
+    runner->Stop1Click();
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ std::optional<int> StartProgram(TForm1* main) {
     if (!main->InitForm1()) return EndRequested() ? 1 : 2;
     if (main->CommandLineFile.isEmpty() || StartMode().editOnOpen) {
         main->show();
-        TellRefusedHotKeys();
+        main->Runner()->HotKeys().TellRefusedHotKeys();
         StartRecoveryCopies(*main);
         OfferRecoveryCopies();
         AutoUpdateCheck();
@@ -126,7 +126,8 @@ std::optional<int> StartProgram(TForm1* main) {
     }
     // A macro without the editor: the window stays hidden, the list too (no history).
     main->ListView1->hide();
-    RunState().AutoRun = true;
+    TRunState& run = main->Runner()->State();
+    run.AutoRun = true;
     if (StartMode().exportOnOpen) {
         QAction* exporter = ExportMenuItem();
         if (!exporter) {
@@ -139,7 +140,7 @@ std::optional<int> StartProgram(TForm1* main) {
     // The run closes the main window when it ends; without a run engine the program ends here.
     if (main->Execute1) main->Execute1->trigger();
     else main->close();
-    if (main->Closed || EndRequested()) return RunState().RunEndedInError || EndRequested() ? 1 : 0;
+    if (main->Closed || EndRequested()) return run.RunEndedInError || EndRequested() ? 1 : 0;
     return std::nullopt;
 }
 
@@ -171,7 +172,7 @@ int RunProgram(int argc, char** argv) {
         platform::setDesktop(std::move(x11));
         platform::OnDisplayLost(endOnDisplayLost);
     }
-    TForm1* main = CreateForms();
+    TForm1* main = CreateForms(services);
     QObject::connect(main, &TForm1::MainWindowClosed, &app, [] { QCoreApplication::exit(0); });
     std::optional<int> status = StartProgram(main);
     // An end asked for before the event loop starts is not forgotten by it.

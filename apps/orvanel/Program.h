@@ -3,12 +3,14 @@
 
 #include <optional>
 
+class AppServices;
 class TForm1;
 
 // Registers how each window is made (the window table, WindowTable.h) and
-// prepared (ui/Windows.h), makes the main window and loads the settings.
+// prepared (ui/Windows.h), makes the main window and its runner, hands the
+// runner to the main window and to the services, and loads the settings.
 // Returns the main window.
-TForm1* CreateForms();
+TForm1* CreateForms(AppServices& services);
 // Ends the main window's life (TForm1::FormDestroy), then deletes every
 // window, the last made first.
 void DestroyForms();

@@ -25,7 +25,7 @@ protected:
     void TearDown() override {
         if (!form) return;  // skipped
         platform::setDesktop(nullptr);  // gives lent keycodes back
-        Runner->UseDesktop(platform::desktop());  // what the end of the run and the forms may still ask
+        runner().UseDesktop(platform::desktop());  // what the end of the run and the forms may still ask
         desktoptest::run("setxkbmap", {"us"});
         MainWindowTest::TearDown();
     }
@@ -36,7 +36,7 @@ protected:
         auto x11 = platform::openX11Platform();
         ASSERT_TRUE(x11) << "no X display";
         platform::setDesktop(std::move(x11));
-        Runner->UseDesktop(platform::desktop());
+        runner().UseDesktop(platform::desktop());
         Form4->UpdateKeyBoard();
     }
     platform::Platform& desk() { return platform::desktop(); }

@@ -5,7 +5,7 @@
 #include "editors/Unit22.h"
 #include "editors/Unit4.h"
 #include "editors/Unit5.h"
-#include "engine/HotKeyManager.h"
+#include "engine/Runner.h"
 #include "platform/VirtualKeys.h"
 #include "tests/desktop/DesktopRun.h"
 
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         DesktopRun::SetUp();
         if (IsSkipped()) return;
-        HotKeyManager1->ClearGlobalHotKeys();  // those of the fake desktop the fixture began with
+        runner().HotKeys().ClearGlobalHotKeys();  // those of the fake desktop the fixture began with
         form->show();
     }
 };
@@ -154,7 +154,7 @@ TEST_F(CaptureDesktop, PrintScreenInTrouveImageGivesACaptureToPaste) {
     Form22->ShowForAdd();
     ASSERT_TRUE(waitFor([] { return Form22->isActiveWindow(); }));
     EXPECT_FALSE(Form22->Button1Coller->isEnabled());
-    EXPECT_TRUE(HotKeyManager1->Registered(platform::VK_SNAPSHOT));
+    EXPECT_TRUE(runner().HotKeys().Registered(platform::VK_SNAPSHOT));
     struct Witness : THotKeyListener {
         int copies = 0;
         bool dialogShown = true;
@@ -163,7 +163,7 @@ TEST_F(CaptureDesktop, PrintScreenInTrouveImageGivesACaptureToPaste) {
             dialogShown = Form22->isVisible();
         }
     } witness;  // heard after the dialog
-    HotKeyManager1->AddListener(&witness);
+    runner().HotKeys().AddListener(&witness);
     const QRect dialog = Form22->frameGeometry();
     ASSERT_TRUE(desktoptest::run("xdotool", {"key", "Print"}));
     ASSERT_TRUE(waitFor([] { return Form22->isVisible() && Form22->Button1Coller->isEnabled(); }));
@@ -178,11 +178,11 @@ TEST_F(CaptureDesktop, PrintScreenInTrouveImageGivesACaptureToPaste) {
     EXPECT_NE(Form22->Capture.copy(area), now.copy(area)) << "the dialog is not on the capture";
 
     Form22->Button2->click();
-    EXPECT_FALSE(HotKeyManager1->Registered(platform::VK_SNAPSHOT));
+    EXPECT_FALSE(runner().HotKeys().Registered(platform::VK_SNAPSHOT));
     ASSERT_TRUE(desktoptest::run("xdotool", {"key", "Print"}));
     waitFor([] { return false; }, 500);
     EXPECT_EQ(witness.copies, 1) << "closed: the key is no longer heard";
-    HotKeyManager1->RemoveListener(&witness);
+    runner().HotKeys().RemoveListener(&witness);
 }
 
 }  // namespace

@@ -2,8 +2,7 @@
 // stopped by its hotkey whatever window has the focus, a hotkey another
 // client holds, the lock keys, the sample plug-in run and edited, and a
 // message from another program.
-#include "engine/GestionCommande.h"
-#include "engine/HotKeyManager.h"
+#include "engine/Runner.h"
 #include "platform/ProgramMessages.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowMessages.h"
@@ -251,7 +250,7 @@ protected:
         DesktopRun::SetUp();
         if (IsSkipped()) return;
         settings().CheckBeforeRun = false;
-        HotKeyManager1->ClearGlobalHotKeys();  // those of the fake desktop the fixture began with
+        runner().HotKeys().ClearGlobalHotKeys();  // those of the fake desktop the fixture began with
     }
     QString var(const QString& name) {
         QString v;
@@ -269,20 +268,20 @@ struct LockListener : THotKeyListener {
 
 TEST_F(PluginsDesktop, NumLockStillTogglesAndItsStateIsHeard) {
     Services().RegisterStartupHotKeys();
-    ASSERT_TRUE(HotKeyManager1->Registered(platform::VK_NUMLOCK));
+    ASSERT_TRUE(runner().HotKeys().Registered(platform::VK_NUMLOCK));
     LockListener listener;
-    HotKeyManager1->AddListener(&listener);
+    runner().HotKeys().AddListener(&listener);
     for (bool expected : {true, false}) {
         ASSERT_TRUE(desktoptest::run("xdotool", {"key", "Num_Lock"}));
         EXPECT_TRUE(waitFor([&] { return listener.states.size() == (expected ? 1 : 2); }));
         EXPECT_EQ(listener.states.value(expected ? 0 : 1, !expected), expected);
         EXPECT_EQ(desk().IsKeyToggled(platform::VK_NUMLOCK), expected);
     }
-    HotKeyManager1->RemoveListener(&listener);
+    runner().HotKeys().RemoveListener(&listener);
 }
 
 TEST_F(PluginsDesktop, SampleWindowEditsTheRowAndTheRowRuns) {
-    ASSERT_EQ(LoadCommandPlugin(EXEMPLE_PLUGIN), 1);
+    ASSERT_EQ(runner().Plugins().Load(EXEMPLE_PLUGIN), 1);
     form->show();
     // Typed into the plug-in's own window, shown by its host program, as a person
     // would once it has the focus. Each step one xdotool command ("key ctrl+a",
@@ -295,7 +294,7 @@ TEST_F(PluginsDesktop, SampleWindowEditsTheRowAndTheRowRuns) {
                                             "--sync && xdotool " + steps.join("; xdotool ")});
     };
     typeWhenShown({"key ctrl+a", "type NOM", "key Tab ctrl+a", "type Jean", "key Return"});
-    qobject_cast<QToolButton*>(DynamiqueOrders[1].Button)->click();
+    qobject_cast<QToolButton*>(runner().Plugins().Orders[1].Button)->click();
     EXPECT_EQ(rowTexts(), QStringList{"Exemple|NOM;Jean;"});
     TForm1::Select_unique(form->ListView1, 0);
     typeWhenShown({"key Tab ctrl+a", "type Paul", "key Return"});

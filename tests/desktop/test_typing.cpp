@@ -56,7 +56,7 @@ void Typing::typeIntoEveryClient(const QString& text, const QStringList& layouts
                     EXPECT_FALSE(desk().IsKeyDown(vk)) << "every key is released";
             }
             platform::setDesktop(nullptr);  // gives the lent keycodes back
-            Runner->UseDesktop(platform::desktop());
+            runner().UseDesktop(platform::desktop());
             EXPECT_EQ(serverKeymap(), keymap);
         }
 }
@@ -115,10 +115,10 @@ TEST_F(Typing, TypeSpecialPressesAndReleases) {
         EXPECT_TRUE(probe.waitForLine("text Ab")) << probe.lines().join('\n').toStdString();
 
         RunState().MacroRunning = true;  // held between two rows of one run
-        RunCommand(Runner->Context(), "Type Special", "Ctrl;Alt;Suppr;[KeyDown];");
+        RunCommand(runner().Context(), "Type Special", "Ctrl;Alt;Suppr;[KeyDown];");
         for (uint8_t vk : {platform::VK_CONTROL, platform::VK_MENU, platform::VK_DELETE})
             EXPECT_TRUE(desk().IsKeyDown(vk)) << int(vk);
-        RunCommand(Runner->Context(), "Type Special", "Ctrl;Alt;Suppr;[KeyUp];");
+        RunCommand(runner().Context(), "Type Special", "Ctrl;Alt;Suppr;[KeyUp];");
         for (uint8_t vk : {platform::VK_CONTROL, platform::VK_MENU, platform::VK_DELETE})
             EXPECT_FALSE(desk().IsKeyDown(vk)) << int(vk);
         RunState().MacroRunning = false;

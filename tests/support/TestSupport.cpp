@@ -36,6 +36,10 @@ QStringList MessageRecorder::texts() const {
     return out;
 }
 
+TRunState& RunState() { return Services().Run().State(); }
+
+TVariables& Variables() { return Services().Run().Vars(); }
+
 void WriteBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -53,7 +57,7 @@ void MainWindowTest::SetUp() {
     qputenv("ORVANEL_HOME", home.path().toLocal8Bit());
     platform::setDesktop(std::make_unique<platform::FakePlatform>());
     UpdateKeyNames();  // the keys named from this desktop's layout: a test that chose another leaves the next in French
-    form = CreateForms();
+    form = CreateForms(testServices());
     UseQtTranslation(QStringLiteral("Français"));  // as start-up does: a test that chose another leaves the next in French
     form->ArrangeMainMenu();  // as start-up does, once the menu items of the dialogs are in
     Services().BuildSystemVariables();  // as start-up does
@@ -71,6 +75,8 @@ void MainWindowTest::TearDown() {
     RowEditing().previousParams.clear();
     qunsetenv("ORVANEL_HOME");
 }
+
+TRunner& MainWindowTest::runner() const { return *form->Runner(); }
 
 void MainWindowTest::setRows(const QVector<QPair<QString, QString>>& rows) {
     form->ListView1->clear();

@@ -29,6 +29,14 @@ QByteArray ReadBytes(const QString& path, const QByteArray& absent = {});
 
 class QTextDocument;
 class TForm1;
+class TRunState;
+class TRunner;
+class TVariables;
+
+// The run state and the variables of the run the installed services answer
+// for: the fixture's runner once its main window is made.
+TRunState& RunState();
+TVariables& Variables();
 
 // A fresh main window with the dialogs, a private program folder and the
 // fake desktop; message boxes are recorded.
@@ -36,6 +44,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The runner the program body made for the window.
+    TRunner& runner() const;
     // Replaces the macro with rows given as {keyword, params}.
     void setRows(const QVector<QPair<QString, QString>>& rows);
     QStringList rowTexts() const;  // "keyword|params" per row

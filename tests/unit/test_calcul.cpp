@@ -90,8 +90,8 @@ TEST_F(Calcul, CheckingFindsTheFirstProblem) {
 
 TEST_F(Calcul, EvolvedFaultsAtRunTime) {
     set("A", "10");
-    RunRow("Calcul évolué", "A = 4 / Z");
-    RunRow("Calcul évolué", "A = 10 ^ 400");
+    RunRow(runner(), "Calcul évolué", "A = 4 / Z");
+    RunRow(runner(), "Calcul évolué", "A = 10 ^ 400");
     EXPECT_EQ(var("A"), "10") << "the target keeps its value";
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_TRUE(messages.shown[0].text.contains("Division by zero"));
@@ -114,14 +114,14 @@ TEST_F(Calcul, IntegerOperations) {
     for (const Case& c : cases) {
         messages.shown.clear();
         set("A", c.a);
-        RunRow("Calcul", "A;" + c.op + ";" + c.b + ";");
+        RunRow(runner(), "Calcul", "A;" + c.op + ";" + c.b + ";");
         EXPECT_EQ(var("A"), c.result) << c.a.toStdString() << c.op.toStdString() << c.b.toStdString();
         EXPECT_EQ(messages.shown.size(), c.error ? 1 : 0) << c.a.toStdString() << c.op.toStdString();
     }
     set("T", "ab");
-    RunRow("Calcul", "T;+;U;");
+    RunRow(runner(), "Calcul", "T;+;U;");
     EXPECT_EQ(var("T"), "abcd");
-    RunRow("Calcul", "T;-;U;");
+    RunRow(runner(), "Calcul", "T;-;U;");
     EXPECT_EQ(var("T"), "");
 }
 
@@ -137,7 +137,7 @@ TEST_F(Calcul, ExamineComparesByKind) {
         {"T;=;abc;", true},   {"T;=;ABC;", false}, {"abc;=;10;", false}, {"A;=;x10;", false},
         {"A;=>;10;", false},  {"T;>;abb;", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExamineHolds(Runner->Context(), c.params), c.result) << c.params.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(ExamineHolds(runner().Context(), c.params), c.result) << c.params.toStdString();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "editors/Unit22.h"
 #include "editors/Unit4.h"
 #include "editors/Unit5.h"
-#include "engine/HotKeyManager.h"
+#include "engine/Runner.h"
 #include "platform/VirtualKeys.h"
 #include "platform/XkbRegistry.h"
 #include "platform/fake/FakePlatform.h"
@@ -522,14 +522,14 @@ TEST_F(TrouveImageTest, PrintScreenGivesACaptureToPaste) {
     fake().screenColour = QColor(10, 200, 30);
     Form22->ShowForAdd();
     EXPECT_FALSE(Form22->Button1Coller->isEnabled());
-    ASSERT_TRUE(HotKeyManager1->Registered(platform::VK_SNAPSHOT));
+    ASSERT_TRUE(runner().HotKeys().Registered(platform::VK_SNAPSHOT));
     struct Witness : THotKeyListener {
         bool dialogShown = true;
         void BeforeScreenCopy() override { dialogShown = Form22->isVisible(); }
     } witness;  // heard after the dialog
-    HotKeyManager1->AddListener(&witness);
+    runner().HotKeys().AddListener(&witness);
     EXPECT_TRUE(fake().PressHotKey(0, platform::VK_SNAPSHOT));
-    HotKeyManager1->RemoveListener(&witness);
+    runner().HotKeys().RemoveListener(&witness);
     EXPECT_FALSE(witness.dialogShown);
     EXPECT_TRUE(Form22->isVisible());
     ASSERT_TRUE(Form22->Button1Coller->isEnabled());
@@ -537,7 +537,7 @@ TEST_F(TrouveImageTest, PrintScreenGivesACaptureToPaste) {
     EXPECT_EQ(Form22->Capture.size(), QSize(1024, 768));
     EXPECT_EQ(Form22->Capture.pixelColor(500, 400), QColor(10, 200, 30));
     Form22->Button2->click();
-    EXPECT_FALSE(HotKeyManager1->Registered(platform::VK_SNAPSHOT)) << "held only while the dialog is open";
+    EXPECT_FALSE(runner().HotKeys().Registered(platform::VK_SNAPSHOT)) << "held only while the dialog is open";
 }
 
 

@@ -4,6 +4,7 @@
 #include "core/CplBrd.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/support/TestServices.h"
 #include "ui/FieldClipboard.h"
 #include "ui/Form.h"
 
@@ -76,7 +77,7 @@ TEST_F(ClipboardTest, CopiedRowsPasteIdenticallyAfterARestart) {
 
     DestroyForms();
     platform::setDesktop(std::make_unique<platform::FakePlatform>());
-    form = CreateForms();
+    form = CreateForms(testServices());
     form->Nouveau1Click();
     form->show();
     focusList();

@@ -139,7 +139,7 @@ TEST_F(Commands, TypeWithAltHeldUsesTheKeypad) {
     RunState().MacroRunning = true;
     fake().keysDown.insert(platform::VK_LMENU);
     fake().calls.clear();
-    RunRow("Type", "0233");
+    RunRow(runner(), "Type", "0233");
     EXPECT_EQ(keyEvents(), QStringList({"0x60 down", "0x60 up", "0x62 down", "0x62 up", "0x63 down", "0x63 up",
                                         "0x63 down", "0x63 up"}));
     EXPECT_TRUE(fake().typed.isEmpty());
@@ -150,10 +150,10 @@ TEST_F(Commands, TypeSpecialPressesAndReleasesInOrder) {
     EXPECT_EQ(keyEvents(), QStringList({"0x11 down", "0x12 down", "0x2e down", "0x2e up", "0x12 up", "0x11 up"}));
     RunState().MacroRunning = true;  // in one run, so that the end of the run releases nothing
     fake().calls.clear();
-    RunRow("Type Special", "Maj;A;[KeyDown];");
+    RunRow(runner(), "Type Special", "Maj;A;[KeyDown];");
     EXPECT_EQ(keyEvents(), QStringList({"0x10 down", "scan 16 down"}));  // "A" is where the French layout has it
     fake().calls.clear();
-    RunRow("Type Special", "Maj;A;[KeyUp];");
+    RunRow(runner(), "Type Special", "Maj;A;[KeyUp];");
     EXPECT_EQ(keyEvents(), QStringList({"scan 16 up", "0x10 up"}));
     // The empty field is the separator's own key: ";" is the key right of "," in the French layout.
     run({{"Type Special", "Ctrl;;"}});
@@ -165,9 +165,8 @@ TEST_F(Commands, TypeSpecialPressesAndReleasesInOrder) {
 }
 
 TEST_F(Commands, TypeSpecialWorksOutsideARunToo) {
-    mdlfnct::KeyNameTable.clear();
     fake().calls.clear();
-    RunRow("Type Special", "Ctrl;C;");
+    RunRow(runner(), "Type Special", "Ctrl;C;");
     EXPECT_EQ(keyEvents(), QStringList({"0x11 down", "scan 46 down", "scan 46 up", "0x11 up"}));
 }
 

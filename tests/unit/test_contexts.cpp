@@ -91,7 +91,7 @@ protected:
         write(path("demo.ctx"), context);
         messages.shown.clear();
         Variables().Clear();
-        Runner->ResumeContext(path("demo.ctx"));
+        runner().ResumeContext(path("demo.ctx"));
     }
     // Declarations on rows 0 and 1 (never run when resuming at row 2), then the rows given.
     QVector<QPair<QString, QString>> macroRows(const QVector<QPair<QString, QString>>& rest) {
@@ -250,7 +250,7 @@ TEST_F(Contexts, TheProgramWritesTheSameBytesAndListsOnlyTheOpenMacrosContexts) 
     Variables().SetEntries({{"A", "é;x", {}}, {"V", "", {}}});
     auto file = std::make_unique<QFile>(path("lignes.txt"));
     ASSERT_TRUE(file->open(QIODevice::ReadOnly));
-    Runner->Context().OpenFiles.push_back({path("lignes.txt"), std::move(file), 1});
+    runner().Context().OpenFiles.push_back({path("lignes.txt"), std::move(file), 1});
     RunState().CurrentOrderIndex = 2;
     RunState().ExecutedCount = 9;
     RunState().RunStartTime = "10:11:12";
@@ -259,8 +259,8 @@ TEST_F(Contexts, TheProgramWritesTheSameBytesAndListsOnlyTheOpenMacrosContexts) 
     const QString saved = QDir(ContextFolder()).filePath("a & b.ctx");
     write(saved, "un ancien contexte lisible de tous");
     QFile::setPermissions(saved, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    ASSERT_TRUE(SaveExecutionContext(Runner->Context(), saved));
-    Runner->Context().OpenFiles.clear();
+    ASSERT_TRUE(SaveExecutionContext(runner().Context(), saved));
+    runner().Context().OpenFiles.clear();
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(saved).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);  // it holds every value, "[PASSWORD]" too

@@ -83,7 +83,7 @@ TEST_F(EngineRun, VariablesGotoAndLabels) {
 
 // Without its label a Goto would jump to the top and could loop for ever.
 TEST_F(EngineRun, GotoToAMissingLabelIsARunTimeErrorNamingIt) {
-    HandlerSwap comment(15, [](CommandCall& c) {
+    HandlerSwap comment(runner(), 15, [](CommandCall& c) {
         ran << QString::number(c.index + 1);
         if (ran.size() >= 4) RunState().MacroRunning = false;
         return Done();
@@ -108,7 +108,7 @@ TEST_F(EngineRun, NumericGoto) {
         {"0", true, {"1"}},           // out of range: a run-time error ends the run
         {"9", true, {"1"}},
     };
-    HandlerSwap comment(15, [](CommandCall& c) {
+    HandlerSwap comment(runner(), 15, [](CommandCall& c) {
         ran << QString::number(c.index + 1);
         if (ran.size() >= 2) RunState().MacroRunning = false;
         return Done();
@@ -136,8 +136,8 @@ TEST_F(EngineRun, GotoToItsOwnRowStopsWithTheInternalError) {
 }
 
 TEST_F(EngineRun, ExamineBranches) {
-    HandlerSwap examine(4, recordingCondition);
-    HandlerSwap comment(15, recordingComment);
+    HandlerSwap examine(runner(), 4, recordingCondition);
+    HandlerSwap comment(runner(), 15, recordingComment);
     struct Case {
         QVector<QPair<QString, QString>> rows;
         QStringList expected;
@@ -167,12 +167,12 @@ TEST_F(EngineRun, ExamineBranches) {
 }
 
 TEST_F(EngineRun, AJumpBackIntoASkippedChainRunsItNormally) {
-    HandlerSwap examine(4, [](CommandCall& c) {
+    HandlerSwap examine(runner(), 4, [](CommandCall& c) {
         ran << QString::number(c.index + 1);
         BranchOnCondition(c, c.params == QLatin1String("vrai"), QStringLiteral("Examine"));
         return Done();
     });
-    HandlerSwap comment(15, [](CommandCall& c) {
+    HandlerSwap comment(runner(), 15, [](CommandCall& c) {
         ran << QString::number(c.index + 1);
         if (ran.size() >= 4) RunState().MacroRunning = false;
         return Done();
@@ -184,7 +184,7 @@ TEST_F(EngineRun, AJumpBackIntoASkippedChainRunsItNormally) {
 }
 
 TEST_F(EngineRun, SkipFlagIsResetWhenTheRowIsPassed) {
-    HandlerSwap comment(15, recordingComment);
+    HandlerSwap comment(runner(), 15, recordingComment);
     setRows({{"Commentaire", "a"}, {"Commentaire", "b"}});
     RunState().ActiveOrder = {true, false};
     int index = 1;
@@ -354,7 +354,7 @@ TEST_F(EngineRun, ResumeWithoutAWaitingRunWarns) {
 }
 
 TEST_F(EngineRun, ControlsDuringAndAfterARun) {
-    HandlerSwap comment(15, [](CommandCall&) {
+    HandlerSwap comment(runner(), 15, [](CommandCall&) {
         EXPECT_FALSE(Form1->Execute1->isEnabled());
         EXPECT_TRUE(Form1->SpeedButton105->isEnabled());
         EXPECT_TRUE(Form1->SpeedButton29->isEnabled());
@@ -403,13 +403,14 @@ TEST_F(EngineRun, DisplayModeChangesAroundTheRunOnTheFakeOnly) {
 
 TEST_F(EngineRun, RowsWorkOnTheDesktopTheRunnerIsGiven) {
     platform::FakePlatform own;
-    Runner->UseDesktop(own);
-    const auto back = qScopeGuard([] { Runner->UseDesktop(platform::desktop()); });
+    runner().UseDesktop(own);
+    const auto back = qScopeGuard([this] { runner().UseDesktop(platform::desktop()); });
     fake().cursor = {5, 5};
     setRows({{"Move Mouse", "100;200;Direct;"}});
     run();
     EXPECT_EQ(own.GetCursorPos().x, 100);
     EXPECT_EQ(own.GetCursorPos().y, 200);
+    EXPECT_EQ(runner().SystemVariables().Read("[MOUSE.X]"), "100") << "the system variables read it too";
     EXPECT_EQ(fake().GetCursorPos().x, 5) << "the program's desktop is left alone";
 }
 

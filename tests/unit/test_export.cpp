@@ -2,7 +2,7 @@
 // through the dialog seam, the result read back by the independent script.
 #include "core/MacroFileRecord.h"
 #include "core/Settings.h"
-#include "engine/GestionCommande.h"
+#include "engine/Runner.h"
 #include "platform/IniFile.h"
 #include "tests/support/ContainerTool.h"
 #include "tests/support/TestServices.h"
@@ -85,19 +85,20 @@ protected:
 // row left alone, the settings trimmed, two
 // commands of one plug-in packed once.
 TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
-    const int i = LoadCommandPlugin(SONDE_PLUGIN);
+    QVector<TDynamiqueOrder>& plugins = runner().Plugins().Orders;
+    const int i = runner().Plugins().Load(SONDE_PLUGIN);
     ASSERT_GT(i, 0);
-    TDynamiqueOrder second = DynamiqueOrders[i];
+    TDynamiqueOrder second = plugins[i];
     second.Name = "SondeBis";
     second.Button = nullptr;
-    second.Module = DynamiqueOrders[i].Module + 1000;  // a command of its own
-    DynamiqueOrders.append(second);
+    second.Module = plugins[i].Module + 1000;  // a command of its own
+    plugins.append(second);
     const QString image = work.filePath("x/a.bmp"), upper = work.filePath("x/A.TXT"), lower = work.filePath("x/a.txt");
     write(upper, "grand");
     write(lower, "petit");
     saveMacro({{"Variable", "V;;Alpha;"}, {"Click", "G;" + image + ";1;"}, {"Lire", upper + ";V;1;"},
                {"Lire", lower + ";V;1;"}, {"Type", work.filePath("t.txt")},
-               {DynamiqueOrders[i].Name, "a;"}, {"SondeBis", "b;"}});
+               {plugins[i].Name, "a;"}, {"SondeBis", "b;"}});
     const QByteArray settingsBefore = bytesOf(home.filePath("config.ini"));
     form->findChild<QAction*>("Exporterversexecutable1")->trigger();
     EXPECT_EQ(messages.texts(), QStringList({"La macro a été exportée dans le programme " + result() + "."}));
@@ -128,7 +129,7 @@ TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
              << "Lire|[VIRTUALFILEDIR1];V;1;"
              << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+/" + folder + "/a.txt"
              << "Lire|[VIRTUALFILEDIR1];V;1;"
-             << "Type|" + work.filePath("t.txt") << DynamiqueOrders[i].Name + "|a;" << "SondeBis|b;";
+             << "Type|" + work.filePath("t.txt") << plugins[i].Name + "|a;" << "SondeBis|b;";
     EXPECT_EQ(rowsOf(entry(read, "\\m.mcr")), expected);
 
     const QString config = out.filePath("packed.ini");

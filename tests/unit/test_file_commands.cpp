@@ -32,7 +32,7 @@ TEST_F(FileCommands, SequentialReadsWrapAroundAfterTheLastLine) {
     EXPECT_EQ(var("A"), "un");
     EXPECT_EQ(var("B"), "deux");
     EXPECT_EQ(var("C"), "un");
-    EXPECT_TRUE(Runner->Context().OpenFiles.empty()) << "the end of the run closes the files";
+    EXPECT_TRUE(runner().Context().OpenFiles.empty()) << "the end of the run closes the files";
 }
 
 TEST_F(FileCommands, DirectReadsTakeTheLastLineReadAndNeedNoWriteAccess) {
@@ -89,14 +89,14 @@ TEST_F(FileCommands, ARefusedFileIsNotKeptOpen) {
     form->WriteVariable("VAR", "[ERROR.ADAPTATOR]", "0");
     write(path("ok.txt"), "x\r\n");
     write(path("bom.txt"), QByteArray("\xFF\xFEu\0", 4));
-    RunRow("Lire", path("ok.txt") + ";A;0;");
-    RunRow("Lire", path("bom.txt") + ";A;0;");
+    RunRow(runner(), "Lire", path("ok.txt") + ";A;0;");
+    RunRow(runner(), "Lire", path("bom.txt") + ";A;0;");
     EXPECT_EQ(lastMessage(), "");
-    ASSERT_EQ(Runner->Context().OpenFiles.size(), 1u);
-    EXPECT_EQ(Runner->Context().OpenFiles[0].name, path("ok.txt"));
-    EXPECT_EQ(Runner->Context().OpenFiles[0].linesRead, 1);
-    Runner->Context().OpenFiles.clear();
-    EXPECT_TRUE(Runner->Context().OpenFiles.empty());
+    ASSERT_EQ(runner().Context().OpenFiles.size(), 1u);
+    EXPECT_EQ(runner().Context().OpenFiles[0].name, path("ok.txt"));
+    EXPECT_EQ(runner().Context().OpenFiles[0].linesRead, 1);
+    runner().Context().OpenFiles.clear();
+    EXPECT_TRUE(runner().Context().OpenFiles.empty());
 }
 
 TEST_F(FileCommands, WriteAppendsCrLfLinesAndCreatesTheFolder) {
@@ -171,7 +171,7 @@ TEST_F(FileCommands, ClipboardFilesRestoreEveryFormat) {
     run({{"Lire", file + ";[CLIPBOARD];0;"}});
     EXPECT_TRUE(messages.shown.isEmpty()) << lastMessage().toStdString();
     EXPECT_EQ(fake().GetClipboardData(), saved);
-    EXPECT_TRUE(Runner->Context().OpenFiles.empty());
+    EXPECT_TRUE(runner().Context().OpenFiles.empty());
 }
 
 TEST_F(FileCommands, AnUpperCaseClpIsAPlainTextFile) {

@@ -12,7 +12,7 @@
 #include "editors/CommandTree.h"
 #include "editors/PluginPalette.h"
 #include "editors/Unit8.h"
-#include "engine/GestionCommande.h"
+#include "engine/Runner.h"
 #include "platform/ProgramFolder.h"
 #include "tools/ModuleSup.h"
 #include "ui/CommandTree.h"
@@ -120,12 +120,9 @@ protected:
 
 TEST_F(HelpTest, EveryNodeAndEveryCommandIsDescribedInBothLanguages) {
     // A plug-in command under its category, in the branch start-up adds.
-    struct Restore {
-        QVector<TDynamiqueOrder> plugins = DynamiqueOrders;
-        ~Restore() { DynamiqueOrders = plugins; }
-    } restore;
-    DynamiqueOrders.append({.Name = u"Sonde"_s, .Rubrique = u"Essais"_s, .Description = u"Une sonde."_s});
-    AddPluginNodes(form->TreeView1);
+    TPlugins& plugins = runner().Plugins();
+    plugins.Orders.append({.Name = u"Sonde"_s, .Rubrique = u"Essais"_s, .Description = u"Une sonde."_s});
+    AddPluginNodes(plugins, form->TreeView1);
     form->TreeView1->FillNames();
     QHash<QString, QStringList> described;  // language -> description of each node
     for (const QString& language : kLanguages) {

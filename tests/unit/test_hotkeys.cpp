@@ -4,7 +4,7 @@
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Variables.h"
-#include "engine/HotKeyManager.h"
+#include "engine/Runner.h"
 #include "platform/ProgramMessages.h"
 #include "platform/VirtualKeys.h"
 #include "platform/fake/FakePlatform.h"
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         RunFixture::SetUp();
         settings().GeneralActive = false;
-        HotKeyManager1->AddListener(&listener);
+        runner().HotKeys().AddListener(&listener);
         // The questions show the caption they are asked under.
         testServices().onMessage = [this](const MessageRequest& r) {
             messages.shown << r;
@@ -84,18 +84,18 @@ TEST_F(HotKeyTest, ShortcutTextsAndHotKeyValues) {
         EXPECT_EQ(modifiers, c.modifiers) << c.text;
         EXPECT_EQ(key, c.value & 0xFF);
     }
-    EXPECT_EQ(HotKeyToText(scAlt | VK_F2, true), "Alt+F2");
-    EXPECT_EQ(HotKeyToText(scCtrl | scShift | VK_F1, false), "Ctrl+Shift+F1");
-    EXPECT_EQ(HotKeyToText(scShift | VK_F1, true), "Maj+F1");
-    EXPECT_EQ(HotKeyToText(VK_SNAPSHOT, true), "Impr. écran");
+    EXPECT_EQ(HotKeyToText(desktop(), scAlt | VK_F2, true), "Alt+F2");
+    EXPECT_EQ(HotKeyToText(desktop(), scCtrl | scShift | VK_F1, false), "Ctrl+Shift+F1");
+    EXPECT_EQ(HotKeyToText(desktop(), scShift | VK_F1, true), "Maj+F1");
+    EXPECT_EQ(HotKeyToText(desktop(), VK_SNAPSHOT, true), "Impr. écran");
 }
 
 TEST_F(HotKeyTest, SettingsAndStartUpRegisterTheirKeys) {
     EXPECT_EQ(fake().hotKeys.values(), (QList<FakePlatform::HotKey>{{MOD_ALT, VK_F1}, {MOD_ALT, VK_F2}}));
     Services().RegisterStartupHotKeys();
     EXPECT_EQ(fake().hotKeys.size(), 4);
-    EXPECT_TRUE(HotKeyManager1->Registered(VK_NUMLOCK));
-    EXPECT_TRUE(HotKeyManager1->Registered(VK_SNAPSHOT));
+    EXPECT_TRUE(runner().HotKeys().Registered(VK_NUMLOCK));
+    EXPECT_TRUE(runner().HotKeys().Registered(VK_SNAPSHOT));
     // Settings read again: the old keys are released before the new ones are taken.
     QFile config(home.filePath("config.ini"));
     ASSERT_TRUE(config.open(QIODevice::WriteOnly));
@@ -106,7 +106,7 @@ TEST_F(HotKeyTest, SettingsAndStartUpRegisterTheirKeys) {
     EXPECT_EQ(fake().hotKeyCalls,
               QStringList({"UnregisterHotKey 0x1 0x70", "UnregisterHotKey 0x1 0x71", "RegisterHotKey 0x1 0x70",
                            "RegisterHotKey 0x2 0x7b"}));
-    HotKeyManager1->ClearGlobalHotKeys();
+    runner().HotKeys().ClearGlobalHotKeys();
     EXPECT_TRUE(fake().hotKeys.isEmpty());
 }
 
@@ -125,13 +125,13 @@ TEST_F(HotKeyTest, AKeyAnotherProgramHoldsIsSaidOnce) {
     EXPECT_EQ(said, "Orvanel : " + told + "\n");
     EXPECT_TRUE(messages.shown.isEmpty()) << "the box waits for the editor to show";
     form->show();
-    TellRefusedHotKeys();
-    TellRefusedHotKeys();
+    runner().HotKeys().TellRefusedHotKeys();
+    runner().HotKeys().TellRefusedHotKeys();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_EQ(messages.shown[0].text, told);
     EXPECT_EQ(messages.shown[0].type, MsgType::Warning);
-    EXPECT_FALSE(HotKeyManager1->Registered(scAlt | VK_F2));
-    EXPECT_EQ(HotKeyManager1->AddGlobalHotKey(scAlt | VK_F2), 0);
+    EXPECT_FALSE(runner().HotKeys().Registered(scAlt | VK_F2));
+    EXPECT_EQ(runner().HotKeys().AddGlobalHotKey(scAlt | VK_F2), 0);
     EXPECT_TRUE(Form19->HotKey2->toolTip().contains("déjà pris par un autre programme"));
     EXPECT_TRUE(Form19->HotKey1->toolTip().isEmpty());
 
@@ -147,9 +147,9 @@ TEST_F(HotKeyTest, AKeyAnotherProgramHoldsIsSaidOnce) {
     // the program of ours held is taken as soon as that program lets it go.
     fake().heldElsewhere.clear();
     Services().AddGlobalHotKey(settings().StopHotKey);
-    EXPECT_TRUE(HotKeyManager1->Registered(scAlt | VK_F2));
+    EXPECT_TRUE(runner().HotKeys().Registered(scAlt | VK_F2));
     EXPECT_TRUE(Form19->HotKey2->toolTip().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([] { return HotKeyManager1->Registered(scAlt | quint32(VK_F1)); }));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return runner().HotKeys().Registered(scAlt | quint32(VK_F1)); }));
     EXPECT_TRUE(fake().PressHotKey(MOD_ALT, VK_F1));
 
     // Released while it waits for it (its field edited): not taken.
@@ -159,23 +159,23 @@ TEST_F(HotKeyTest, AKeyAnotherProgramHoldsIsSaidOnce) {
     Services().RemoveGlobalHotKey(settings().PauseHotKey);
     fake().heldElsewhere.clear();
     QTest::qWait(1200);
-    EXPECT_FALSE(HotKeyManager1->Registered(scAlt | quint32(VK_F1)));
+    EXPECT_FALSE(runner().HotKeys().Registered(scAlt | quint32(VK_F1)));
     EXPECT_EQ(messages.shown.size(), 1);
 }
 
 TEST_F(HotKeyTest, WinHotKeysComeBackWithTheirValueAndAreRemovedWhole) {
     const quint32 value = scWin | scCtrl | 'W';
-    const quint16 index = HotKeyManager1->AddGlobalHotKey(value);
+    const quint16 index = runner().HotKeys().AddGlobalHotKey(value);
     ASSERT_NE(index, 0);
     EXPECT_EQ(fake().hotKeys.value(index), (FakePlatform::HotKey{MOD_WIN | MOD_CONTROL, 'W'}));
     QVector<QPair<quint32, quint16>> pressed;
-    QObject::connect(HotKeyManager1, &THotKeyManager::OnHotKeyPressed,
+    QObject::connect(&runner().HotKeys(), &THotKeyManager::OnHotKeyPressed,
                      [&](quint32 hotKey, quint16 i) { pressed << qMakePair(hotKey, i); });
     EXPECT_TRUE(fake().PressHotKey(MOD_WIN | MOD_CONTROL, 'W'));
     EXPECT_EQ(pressed, (QVector<QPair<quint32, quint16>>{{value, index}}));
     EXPECT_EQ(listener.heard, QStringList{"pressed 14057"});  // the listeners hear every key
-    EXPECT_FALSE(HotKeyManager1->RemoveGlobalHotKey(value & 0xFFFF));
-    EXPECT_TRUE(HotKeyManager1->RemoveGlobalHotKey(value));
+    EXPECT_FALSE(runner().HotKeys().RemoveGlobalHotKey(value & 0xFFFF));
+    EXPECT_TRUE(runner().HotKeys().RemoveGlobalHotKey(value));
     EXPECT_FALSE(fake().hotKeys.contains(index));
 }
 

@@ -285,11 +285,11 @@ TEST_F(FindGraphic, ADamagedReferenceIsAnError) {
 // A picture is read once a run: replacing the file meanwhile changes nothing
 // until the run ends.
 TEST_F(FindGraphic, APictureIsReadOnceARun) {
-    HandlerSwap rewrite(15, rewriteReference);
+    HandlerSwap rewrite(runner(), 15, rewriteReference);
     replacement = noise(24, 16, 7);  // nowhere on the screen
     run({{"Trouve image", row("0;0;1024;768", "1")}, {"Commentaire", "réécrit"}, {"Trouve image", row("0;0;1024;768", "2")}});
     EXPECT_EQ(found(), "401,301");
-    EXPECT_EQ(Runner->Context().Images.Count(), 0);  // the end of the run forgets them
+    EXPECT_EQ(runner().Context().Images.Count(), 0);  // the end of the run forgets them
     Variables().Clear();
     run({{"Trouve image", row("0;0;1024;768", "1")}});
     EXPECT_EQ(found(), "-1,-1");

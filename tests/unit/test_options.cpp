@@ -4,7 +4,7 @@
 #include "core/MessageTexts.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
-#include "engine/HotKeyManager.h"
+#include "engine/Runner.h"
 #include "platform/LaunchFile.h"
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestServices.h"
@@ -492,14 +492,14 @@ TEST_F(OptionsTest, PluginsAddedAndRemovedGoToTheProgramsConfig) {
 
 TEST_F(OptionsTest, AHotkeyFieldReleasesItsKeyWhileFocusedAndTakesTheNewOneWhenLeft) {
     Form19->LoadOptions(QString());
-    ASSERT_TRUE(HotKeyManager1->Registered(TextToHotKey("Alt+F2")));
+    ASSERT_TRUE(runner().HotKeys().Registered(TextToHotKey("Alt+F2")));
     QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
     QCoreApplication::sendEvent(Form19->HotKey2, &in);
-    EXPECT_FALSE(HotKeyManager1->Registered(TextToHotKey("Alt+F2")));
+    EXPECT_FALSE(runner().HotKeys().Registered(TextToHotKey("Alt+F2")));
     Form19->HotKey2->setKeySequence(QKeySequence("Alt+F5"));
     QCoreApplication::sendEvent(Form19->HotKey2, &out);
-    EXPECT_TRUE(HotKeyManager1->Registered(TextToHotKey("Alt+F5")));
-    EXPECT_FALSE(HotKeyManager1->Registered(TextToHotKey("Alt+F2")));
+    EXPECT_TRUE(runner().HotKeys().Registered(TextToHotKey("Alt+F5")));
+    EXPECT_FALSE(runner().HotKeys().Registered(TextToHotKey("Alt+F2")));
     EXPECT_EQ(value(config(), "Control", "StopExecute"), "<none>");  // stored only by "Valider"
 }
 
@@ -518,11 +518,11 @@ TEST_F(OptionsTest, HotkeysInForceAfterAnEditAreThoseStored) {
         Form19->HotKey2->setKeySequence(QKeySequence(keys));
         QCoreApplication::sendEvent(Form19->HotKey2, &out);
     };
-    auto grabbed = [](const char* keys) { return HotKeyManager1->Registered(TextToHotKey(keys)); };
+    auto grabbed = [this](const char* keys) { return runner().HotKeys().Registered(TextToHotKey(keys)); };
     // A key asks to stop a run going on (an idle editor asks nothing).
-    auto pressDuringRun = [](const char* keys) {
+    auto pressDuringRun = [this](const char* keys) {
         RunState().ExecState = 1;
-        HotKeyManager1HotKeyPressed(TextToHotKey(keys), 0);
+        runner().HotKeys().Answer(TextToHotKey(keys));
         RunState().ExecState = 0;
     };
     for (int round = 0; round < 2; ++round) {

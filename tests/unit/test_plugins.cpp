@@ -8,7 +8,6 @@
 #include "core/Settings.h"
 #include "core/Variables.h"
 #include "editors/PluginPalette.h"
-#include "engine/GestionCommande.h"
 #include "engine/Runner.h"
 #include "platform/WindowMessages.h"
 #include "plugins/OrvanelPlugin.h"
@@ -49,19 +48,24 @@ protected:
         qunsetenv("SONDE_RUBRIQUE");
         qunsetenv("SONDE_IMAGE");
         PluginDeadlines() = TPluginDeadlines();
+        QVector<std::weak_ptr<TPluginHost>> hosts;
+        for (const TDynamiqueOrder& e : plugins().Orders) hosts << e.F.Host;
         RunFixture::TearDown();
-        EXPECT_EQ(DynamiqueOrders.size(), 1) << "the main window's end frees the plug-ins";
+        for (const std::weak_ptr<TPluginHost>& host : hosts)
+            EXPECT_TRUE(host.expired()) << "the main window's end frees the plug-ins";
     }
+    // The plug-ins of the window's runner.
+    TPlugins& plugins() const { return runner().Plugins(); }
 
     // Loads the probe; its log starts empty, NewOrdre and ChangeOrdre give `next`.
     int loadSonde(const QString& next = "a;b;", bool cancel = false) {
-        const int i = LoadCommandPlugin(SONDE_PLUGIN);
+        const int i = plugins().Load(SONDE_PLUGIN);
         if (i > 0) reset(i, next, cancel);
         return i;
     }
     // A function of the probe's own, in its host.
     QString probe(int i, const char* function, const QString& text = QString(), int value = 0) {
-        const TPluginHost::Reply r = DynamiqueOrders[i].F.Host->call(function, {text.toStdString()}, {value});
+        const TPluginHost::Reply r = plugins().Orders[i].F.Host->call(function, {text.toStdString()}, {value});
         return QString::fromStdString(r.message.text(0));
     }
     void reset(int i, const QString& next = "a;b;", bool cancel = false) { probe(i, "SondeReset", next, cancel); }
@@ -74,7 +78,7 @@ protected:
     qintptr send(unsigned message, quintptr wParam, qintptr lParam) {
         return platform::SendMessage(form->winId(), message, wParam, lParam);
     }
-    qintptr query(int i, qintptr code) { return send(ORVANEL_QUERY, DynamiqueOrders[i].Module, code); }
+    qintptr query(int i, qintptr code) { return send(ORVANEL_QUERY, plugins().Orders[i].Module, code); }
     QString lastAnswer(int i) {
         const QStringList l = log(i);
         return l.isEmpty() ? QString() : l.last();
@@ -90,7 +94,7 @@ protected:
         for (const MessageRequest& r : messages.shown) texts << r.text;
         return texts;
     }
-    QToolButton* button(int i) const { return qobject_cast<QToolButton*>(DynamiqueOrders[i].Button); }
+    QToolButton* button(int i) const { return qobject_cast<QToolButton*>(plugins().Orders[i].Button); }
 };
 
 TEST_F(PluginTest, ButtonsGoOnTheirCategoryTabAfterTheBuiltInOnes) {
@@ -144,14 +148,14 @@ TEST_F(PluginTest, FailedLoadsSayWhyAndAddNoCommand) {
     for (const Case& c : cases) {
         messages.shown.clear();
         qputenv("SONDE_NOM", c.name.toUtf8());
-        const qsizetype entries = DynamiqueOrders.size();
-        EXPECT_EQ(LoadCommandPlugin(c.path), -1) << c.path.toStdString();
+        const qsizetype entries = plugins().Orders.size();
+        EXPECT_EQ(plugins().Load(c.path), -1) << c.path.toStdString();
         ASSERT_EQ(messages.shown.size(), c.shown.size()) << shownTexts().join('\n').toStdString();
         for (qsizetype k = 0; k < c.shown.size(); ++k)
             EXPECT_TRUE(messages.shown[k].text.startsWith(c.shown[k])) << messages.shown[k].text.toStdString();
-        EXPECT_EQ(DynamiqueOrders.size(), entries + 1);  // an entry for every load
-        EXPECT_TRUE(DynamiqueOrders.last().Name.isEmpty());
-        EXPECT_FALSE(DynamiqueOrders.last().Button);
+        EXPECT_EQ(plugins().Orders.size(), entries + 1);  // an entry for every load
+        EXPECT_TRUE(plugins().Orders.last().Name.isEmpty());
+        EXPECT_FALSE(plugins().Orders.last().Button);
     }
     EXPECT_EQ(form->PageControl2->count(), 2);
 }
@@ -159,12 +163,12 @@ TEST_F(PluginTest, FailedLoadsSayWhyAndAddNoCommand) {
 TEST_F(PluginTest, LibraryIsLookedForBesideTheProgramThenInPlugins) {
     ASSERT_TRUE(QDir(home.path()).mkdir("Plugins"));
     ASSERT_TRUE(QFile::copy(SONDE_PLUGIN, home.filePath("Plugins/Sonde.so")));
-    EXPECT_GT(LoadCommandPlugin("/ailleurs/Sonde.so"), 0);
-    EXPECT_EQ(DynamiqueOrders.last().LibraryPath, home.filePath("Plugins/Sonde.so"));
+    EXPECT_GT(plugins().Load("/ailleurs/Sonde.so"), 0);
+    EXPECT_EQ(plugins().Orders.last().LibraryPath, home.filePath("Plugins/Sonde.so"));
     ASSERT_TRUE(QFile::copy(SONDE_PLUGIN, home.filePath("Plugins/Copie.so")));
     ASSERT_TRUE(QFile::copy(SONDE_PLUGIN, home.filePath("Copie.so")));
-    EXPECT_GT(LoadCommandPlugin("/ailleurs/Copie.so"), 0);
-    EXPECT_EQ(DynamiqueOrders.last().LibraryPath, home.filePath("Copie.so"));
+    EXPECT_GT(plugins().Load("/ailleurs/Copie.so"), 0);
+    EXPECT_EQ(plugins().Orders.last().LibraryPath, home.filePath("Copie.so"));
 }
 
 // Nothing is loaded from the current folder, where anybody may plant a
@@ -184,30 +188,30 @@ TEST_F(PluginTest, NamesAndRelativePathsResolveOnlyInTheProgramFolders) {
         {"./Plugins/Exemple.so", "Exemple.so"}};
     for (const auto& [path, tried] : refused) {
         messages.shown.clear();
-        EXPECT_EQ(LoadCommandPlugin(path), -1) << path;
-        EXPECT_TRUE(DynamiqueOrders.last().LibraryPath.isEmpty()) << path;
+        EXPECT_EQ(plugins().Load(path), -1) << path;
+        EXPECT_TRUE(plugins().Orders.last().LibraryPath.isEmpty()) << path;
         EXPECT_EQ(shownTexts(), QStringList({home.filePath(tried) + " not found."})) << path;
     }
-    EXPECT_GT(LoadCommandPlugin(elsewhere.filePath("Plugins/Exemple.so")), 0);
-    EXPECT_EQ(DynamiqueOrders.last().LibraryPath, elsewhere.filePath("Plugins/Exemple.so"));
+    EXPECT_GT(plugins().Load(elsewhere.filePath("Plugins/Exemple.so")), 0);
+    EXPECT_EQ(plugins().Orders.last().LibraryPath, elsewhere.filePath("Plugins/Exemple.so"));
     ASSERT_TRUE(QDir(home.path()).mkdir("Plugins"));
     ASSERT_TRUE(QFile::copy(SONDE_PLUGIN, home.filePath("Plugins/Exemple.so")));
     for (const char* path : {"Exemple.so", "./Plugins/Exemple.so"}) {
-        EXPECT_GT(LoadCommandPlugin(path), 0) << path;
-        EXPECT_EQ(DynamiqueOrders.last().LibraryPath, home.filePath("Plugins/Exemple.so")) << path;
+        EXPECT_GT(plugins().Load(path), 0) << path;
+        EXPECT_EQ(plugins().Orders.last().LibraryPath, home.filePath("Plugins/Exemple.so")) << path;
     }
     QDir::setCurrent(before);
 }
 
 TEST_F(PluginTest, SampleSetsAVariableAndTheRunGoesOn) {
-    ASSERT_EQ(LoadCommandPlugin(EXEMPLE_PLUGIN), 1);
+    ASSERT_EQ(plugins().Load(EXEMPLE_PLUGIN), 1);
     form->CheckBox3->setChecked(true);  // report on
     setRows({{"Variable", "A;x;Alpha;"},
              {"Variable", "S;source;Alpha;"},
              {"Exemple", "A;Bonjour;"},
              {"Exemple", "B;S;"},  // a value naming a variable
              {"Variable", "C;1;Numerique;"}});
-    EXPECT_EQ(form->ListView1->icon(2), DynamiqueOrders[1].ImageIndex);
+    EXPECT_EQ(form->ListView1->icon(2), plugins().Orders[1].ImageIndex);
     run();
     EXPECT_EQ(var("A"), "Bonjour");
     EXPECT_EQ(var("B"), "source");
@@ -224,7 +228,7 @@ TEST_F(PluginTest, QueriesAreAnsweredToTheirPlugin) {
     ASSERT_GT(i, 0);
     setRows({{"Variable", "V1;1;Numerique;"}, {"Variable", "V2;x;Alpha;"}, {"Objet", "Fenetre;a;b;"}, {"Sonde", "p1;p2;"}});
     const QString handle = QString::number(form->winId());
-    const QString module = QString::number(DynamiqueOrders[i].Module);
+    const QString module = QString::number(plugins().Orders[i].Module);
     const struct {
         qintptr code;
         QString answer;
@@ -265,14 +269,14 @@ TEST_F(PluginTest, QueriesAreAnsweredToTheirPlugin) {
     send(ORVANEL_QUERY, 987654, 2);
     send(ORVANEL_GETVAR, 987654, qintptr("V1"));
     EXPECT_TRUE(log(i).isEmpty());
-    EXPECT_EQ(DynamiqueOrders[0].Module, 0u);
+    EXPECT_EQ(plugins().Orders[0].Module, 0u);
 }
 
 TEST_F(PluginTest, MessagesReadAndChangeTheMacro) {
     const int i = loadSonde();
     ASSERT_GT(i, 0);
     setRows({{"Variable", "V1;7;Numerique;"}, {"Label", "ici"}});
-    const quintptr module = DynamiqueOrders[i].Module;
+    const quintptr module = plugins().Orders[i].Module;
     form->WriteVariable("VAR", "V1", "7");
     send(ORVANEL_GETVAR, module, qintptr("V1"));
     EXPECT_EQ(lastAnswer(i), "answer GET_VAR_VALUE|7|0|1");
@@ -292,7 +296,7 @@ TEST_F(PluginTest, MessagesReadAndChangeTheMacro) {
     send(ORVANEL_ERROR, 5, 0);  // no text: nothing
     send(ORVANEL_ADDCOMMAND, module, qintptr("ajout;"));
     EXPECT_EQ(rowTexts().last(), "Sonde|ajout;");
-    EXPECT_EQ(form->ListView1->icon(2), DynamiqueOrders[i].ImageIndex);
+    EXPECT_EQ(form->ListView1->icon(2), plugins().Orders[i].ImageIndex);
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -302,7 +306,7 @@ TEST_F(PluginTest, OtherProgramsCannotPassTexts) {
     const platform::HWND window = form->winId();
     const QByteArray name = "W", value = "v";
     platform::PostRemoteMessage(window, ORVANEL_SETVAR, quintptr(name.constData()), qintptr(value.constData()));
-    platform::PostRemoteMessage(window, ORVANEL_QUERY, DynamiqueOrders[i].Module, 2);
+    platform::PostRemoteMessage(window, ORVANEL_QUERY, plugins().Orders[i].Module, 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(var("W"), "?");
     EXPECT_TRUE(log(i).isEmpty());
@@ -379,7 +383,7 @@ TEST_F(PluginTest, PaletteButtonAddsARowUnlessThePluginCancels) {
     const int history = form->ListView4->count();
     button(i)->click();
     EXPECT_EQ(rowTexts(), QStringList{"Sonde|x;y;"});
-    EXPECT_EQ(form->ListView1->icon(0), DynamiqueOrders[i].ImageIndex);
+    EXPECT_EQ(form->ListView1->icon(0), plugins().Orders[i].ImageIndex);
     EXPECT_GT(form->ListView4->count(), history);
     reset(i, "z;", true);
     button(i)->click();
@@ -428,8 +432,8 @@ TEST_F(PluginTest, TheCheckerAsksTheLibrary) {
 // Its picture comes from its host; its editing window opens there: the
 // desktop tests fill it.
 TEST_F(PluginTest, SampleHasItsPictureAndChecksItsRows) {
-    ASSERT_EQ(LoadCommandPlugin(EXEMPLE_PLUGIN), 1);
-    const QImage picture = CommandIcons::icon(DynamiqueOrders[1].ImageIndex).pixmap(16, 16).toImage();
+    ASSERT_EQ(plugins().Load(EXEMPLE_PLUGIN), 1);
+    const QImage picture = CommandIcons::icon(plugins().Orders[1].ImageIndex).pixmap(16, 16).toImage();
     EXPECT_EQ(picture.pixelColor(8, 1), QColor(0x2E, 0x6D, 0xB4));
     EXPECT_TRUE(messages.shown.isEmpty()) << shownTexts().join('\n').toStdString();
     EXPECT_FALSE(Services().CheckPluginRow("Exemple", ";Paul;").ok);
@@ -506,13 +510,13 @@ TEST_F(PluginTest, APictureThatIsNoneGivesThePluginsPicture) {
         SCOPED_TRACE(image);
         messages.shown.clear();
         qputenv("SONDE_IMAGE", image);
-        const int i = LoadCommandPlugin(SONDE_IMAGE_PLUGIN);
+        const int i = plugins().Load(SONDE_IMAGE_PLUGIN);
         ASSERT_GT(i, 0);
         EXPECT_EQ(shownTexts(), QStringList({"L'image du plug-in « Sonde » est illisible : son bouton prend l'image "
                                              "des plug-ins."}));
-        EXPECT_EQ(CommandIcons::icon(DynamiqueOrders[i].ImageIndex).cacheKey(), CommandIcons::icon(63).cacheKey());
+        EXPECT_EQ(CommandIcons::icon(plugins().Orders[i].ImageIndex).cacheKey(), CommandIcons::icon(63).cacheKey());
         EXPECT_TRUE(Services().CheckPluginRow("Sonde", "bon;").ok) << "the plug-in works";
-        RemoveCommandPlugin(i);
+        plugins().Remove(i);
     }
 }
 
@@ -527,11 +531,11 @@ TEST_F(PluginTest, MenuOpensTheOptionsOnThePluginsTab) {
 }
 
 TEST_F(PluginTest, TreeNodesByCategory) {
-    ASSERT_EQ(LoadCommandPlugin(EXEMPLE_PLUGIN), 1);
+    ASSERT_EQ(plugins().Load(EXEMPLE_PLUGIN), 1);
     qputenv("SONDE_RUBRIQUE", "Exemples");
     ASSERT_GT(loadSonde(), 0);
     QTreeWidget tree;
-    AddPluginNodes(&tree);
+    AddPluginNodes(plugins(), &tree);
     ASSERT_EQ(tree.topLevelItemCount(), 1);
     const QTreeWidgetItem* root = tree.topLevelItem(0);
     EXPECT_EQ(root->text(0), "Plugins");

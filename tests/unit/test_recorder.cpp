@@ -2,7 +2,7 @@
 // the copy into the macro, and the event procedures of a run.
 #include "core/MacroFileRecord.h"
 #include "editors/Unit28.h"
-#include "engine/Recorder.h"
+#include "engine/Runner.h"
 #include "engine/mdlfnct.h"
 #include "platform/VirtualKeys.h"
 #include "tests/support/TestServices.h"
@@ -84,7 +84,7 @@ protected:
     // A recorder writing file `name` on a clock the test moves.
     void open(bool trackWindows = false) {
         rec.Clock = [this] { return now; };
-        ASSERT_TRUE(rec.Open(path("rec.sqc"), false, trackWindows, nullptr));
+        ASSERT_TRUE(rec.Open(platform::desktop(), path("rec.sqc"), false, trackWindows, nullptr));
     }
     QStringList recorded() {
         rec.Close();
@@ -103,13 +103,13 @@ TEST_F(Recorder, ALinkAtTheFileIsRefusedAndLostRowsAreSaid) {
     ASSERT_TRUE(QFile::link(path("cible.txt"), path("lien.sqc")));
     for (const bool append : {false, true}) {
         QString error;
-        EXPECT_FALSE(rec.Open(path("lien.sqc"), append, false, &error));
+        EXPECT_FALSE(rec.Open(platform::desktop(), path("lien.sqc"), append, false, &error));
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_EQ(bytes(path("cible.txt")), "intact");
     open(true);  // a first row at once
     EXPECT_EQ(rec.Close(), "");
-    ASSERT_TRUE(rec.Open("/dev/full", false, true, nullptr));
+    ASSERT_TRUE(rec.Open(platform::desktop(), "/dev/full", false, true, nullptr));
     EXPECT_FALSE(rec.Close().isEmpty());
 }
 
@@ -148,7 +148,7 @@ TEST_F(Recorder, OptimiserRules) {
     };
     for (const Case& c : cases) {
         Rows rows = rowsOf(c.in);
-        recorder::Optimise(rows);
+        recorder::Optimise(platform::desktop(), rows);
         EXPECT_EQ(texts(rows), c.out) << c.name;
     }
 }
@@ -323,7 +323,7 @@ TEST_F(Recorder, EventProceduresRunOncePerEvent) {
     EXPECT_EQ(var("K"), "1");
     EXPECT_EQ(var("[EVENT.BUTTON]"), "Right");
     EXPECT_EQ(var("[EVENT.KEY]"), "a");
-    EXPECT_FALSE(recorder::TEventWatch::Instance().Procedures);  // the end of the run switched them off
+    EXPECT_FALSE(runner().Events().Procedures);  // the end of the run switched them off
     EXPECT_FALSE(fake().desktopEventHandler);
 }
 

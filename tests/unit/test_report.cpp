@@ -67,7 +67,7 @@ protected:
     // Lines past the 80000 characters of a report number.
     void fillReport() {
         for (qsizetype n = 0; n <= 80000; n += TRunReport::kShownLength + 1)
-            Runner->Report().AddLine(QString(TRunReport::kShownLength, u'x'), QColor());
+            runner().Report().AddLine(QString(TRunReport::kShownLength, u'x'), QColor());
     }
 };
 
@@ -92,7 +92,7 @@ TEST_F(Report, ErrorReactions) {
         {"", 2, mrNo, "boom Confirmez la tentative de reprise. [Position 2]", false, 1},
         {"2", 0, mrYes, "boom Confirmez la tentative de reprise. [Position 2]", false, 2},
     };
-    HandlerSwap failing(15, failingOnce);
+    HandlerSwap failing(runner(), 15, failingOnce);
     for (const Case& c : cases) {
         SCOPED_TRACE((c.adaptator + " " + QString::number(c.code)).toStdString());
         calls = carriedOn = 0;
@@ -138,7 +138,7 @@ TEST_F(Report, PositionInsideASubMacro) {
 TEST_F(Report, UnattendedStopShowsNoBox) {
     RunState().AutoRun = StartMode().commandLineRun = true;
     setRows({{"Commentaire", "x"}});
-    HandlerSwap failing(15, failingOnce);
+    HandlerSwap failing(runner(), 15, failingOnce);
     errorCode = 1;
     form->ListView1->hide();
     run();
@@ -282,7 +282,7 @@ TEST_F(Report, RollOverPast80000Characters) {
         SCOPED_TRACE(files);
         settings().Report = files;
         QFile::remove(home.filePath("rapport000001.doc"));
-        Runner->Report().Start();
+        runner().Report().Start();
         QFile::remove(home.filePath("rapport000001.doc"));
         fillReport();
         form->AddToRapport("Commentaire", "suite");
@@ -297,12 +297,12 @@ TEST_F(Report, RollOverPast80000Characters) {
 // of the run, though the last files are written.
 TEST_F(Report, AFailedRollOverWriteFailsTheEnd) {
     settings().Report = true;
-    Runner->Report().Start();
+    runner().Report().Start();
     ASSERT_TRUE(QDir(home.path()).mkdir("rapport000001.doc"));  // no file can take its place
     fillReport();
     form->AddToRapport("Commentaire", "suite");
     QString error;
-    EXPECT_FALSE(Runner->Report().End(&error));
+    EXPECT_FALSE(runner().Report().End(&error));
     EXPECT_TRUE(error.contains(home.filePath("rapport000001.doc"))) << error.toStdString();
     EXPECT_TRUE(QFile::exists(home.filePath("rapport000002.doc")));
 }
@@ -336,7 +336,7 @@ TEST_F(Report, SeveralNumbersLeaveTheirListInTheBaseFile) {
     form->CheckBox3->setChecked(true);
     setRows({{"Commentaire", QString(200, u'y')}});
     // The row runs again until a third report number starts.
-    HandlerSwap filler(15, [](CommandCall& c) {
+    HandlerSwap filler(runner(), 15, [](CommandCall& c) {
         if (Form1->ComboBox1->count() < 3) {
             c.index = 0;
             c.moved = true;

@@ -109,7 +109,7 @@ TEST_F(ScriptRun, TextValuesCannotBreakTheExpression) {
 }
 
 TEST_F(ScriptRun, ABooleanBranchesLikeExamineAndStoresNothing) {
-    HandlerSwap comment(15, recordingComment);
+    HandlerSwap comment(runner(), 15, recordingComment);
     struct Case {
         QString params;
         QString ran;
@@ -131,7 +131,7 @@ TEST_F(ScriptRun, ABooleanBranchesLikeExamineAndStoresNothing) {
 
 // True: the next row runs; a chained condition after it and its two rows are skipped once.
 TEST_F(ScriptRun, AChainedConditionIsSkippedWithItsRows) {
-    HandlerSwap comment(15, recordingComment);
+    HandlerSwap comment(runner(), 15, recordingComment);
     run({{"ScriptEval", "JScript;R;true"},
          {"Commentaire", "a"},
          {"ScriptEval", "JScript;R;true"},
@@ -143,7 +143,7 @@ TEST_F(ScriptRun, AChainedConditionIsSkippedWithItsRows) {
 
 // The condition is decided by the one evaluation: its side effect happens once.
 TEST_F(ScriptRun, AConditionIsEvaluatedOnce) {
-    HandlerSwap comment(15, recordingComment);
+    HandlerSwap comment(runner(), 15, recordingComment);
     run({{"Variable", "K;;Alpha;"},
          {"ScriptEval", "JScript;K;k = 0"},
          {"ScriptEval", "JScript;K;k++ < 1"},
@@ -208,8 +208,8 @@ TEST_F(ScriptRun, AnEndlessScriptIsInterrupted) {
 // Stop and Esc reach the run while a script loops: the script is interrupted
 // at once, long before its bound, and the stop is no error.
 TEST_F(ScriptRun, AStopInterruptsAnEndlessScriptAtOnce) {
-    const std::function<void()> stops[] = {[] { Runner->Stop1Click(); },
-                                           [] { Runner->FormKeyUp(platform::VK_ESCAPE); }};
+    const std::function<void()> stops[] = {[this] { runner().Stop1Click(); },
+                                           [this] { runner().FormKeyUp(platform::VK_ESCAPE); }};
     for (const auto& stop : stops) {
         messages.shown.clear();
         Variables().Clear();
@@ -234,7 +234,7 @@ TEST_F(ScriptRun, ASubMacroSubstitutesItsOwnVariables) {
     sub.add({"Variable", "R;;Alpha;", 4});
     RunState().SubMacroList = &sub;
     form->WriteVariable("VAR", "B", "7");
-    EXPECT_EQ(MSScriptEval(Runner->Context(), "JScript;R;B * 10", nullptr).toString(), "70");
+    EXPECT_EQ(MSScriptEval(runner().Context(), "JScript;R;B * 10", nullptr).toString(), "70");
     RunState().SubMacroList = nullptr;
 }
 
@@ -250,7 +250,7 @@ TEST_F(ScriptRun, TheTestEvaluationRunsApart) {
     EXPECT_FALSE(TestScriptExpression(list, 2));
     EXPECT_TRUE(TestScriptExpression(list, 3));
     EXPECT_THROW(TestScriptExpression(list, 4), EScriptError);
-    EXPECT_EQ(MSScriptEval(Runner->Context(), "JScript;R;typeof checkedOnly", nullptr).toString(), "undefined");
+    EXPECT_EQ(MSScriptEval(runner().Context(), "JScript;R;typeof checkedOnly", nullptr).toString(), "undefined");
 }
 
 TEST(ScriptText, LiteralsAndSubstitution) {

@@ -5,7 +5,7 @@
 #include "editors/Unit28.h"
 #include "editors/Unit4.h"
 #include "editors/Unit8.h"
-#include "engine/SysVars.h"
+#include "engine/Runner.h"
 #include "platform/Platform.h"
 #include "platform/SystemStatus.h"
 #include "platform/VirtualKeys.h"
@@ -37,8 +37,9 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         Variables().Clear();
-        BuildSystemVariableList();
+        variables().Build();
     }
+    TSystemVariables& variables() const { return runner().SystemVariables(); }
     QString read(const QString& name) {
         QString v;
         form->ReadVariable("VAR", name, "?", v);
@@ -48,12 +49,13 @@ protected:
 };
 
 TEST_F(SysVars, TableHasThe33NamesInOrder) {
-    ASSERT_EQ(TListOfSysVar.size(), 33);
-    EXPECT_EQ(TListOfSysVar[0].Name, "[WINVER]");
-    EXPECT_EQ(TListOfSysVar[26].Name, "[PROCESSOR.PERCENT]");
-    EXPECT_EQ(TListOfSysVar[32].Name, "[EVENT.KEY]");
-    for (const TSysVar& v : std::as_const(TListOfSysVar)) EXPECT_FALSE(v.Description.isEmpty()) << v.Name.toStdString();
-    EXPECT_EQ(SystemVariableIndex("[mouse.x]"), -1) << "names are case-sensitive";
+    const QVector<TSysVar>& table = variables().Table();
+    ASSERT_EQ(table.size(), 33);
+    EXPECT_EQ(table[0].Name, "[WINVER]");
+    EXPECT_EQ(table[26].Name, "[PROCESSOR.PERCENT]");
+    EXPECT_EQ(table[32].Name, "[EVENT.KEY]");
+    for (const TSysVar& v : table) EXPECT_FALSE(v.Description.isEmpty()) << v.Name.toStdString();
+    EXPECT_EQ(variables().Index("[mouse.x]"), -1) << "names are case-sensitive";
 }
 
 TEST_F(SysVars, LiveValuesFollowTheDesktop) {
@@ -91,17 +93,17 @@ TEST_F(SysVars, WritesAndTheirSideEffects) {
     EXPECT_EQ(read("[PASSWORD]"), "abc") << "stored variables keep the last value written";
     EXPECT_EQ(read("[ERROR.ADAPTATOR]"), "1") << "value at build before any write";
 
-    EXPECT_FALSE(WriteSystemVariable("[SCREEN.X]", "5"));
+    EXPECT_FALSE(variables().Write("[SCREEN.X]", "5"));
     write("[SCREEN.X]", "5");
     EXPECT_EQ(read("[SCREEN.X]"), "1024") << "read-only: the write is refused";
-    EXPECT_FALSE(WriteSystemVariable("[NOPE]", "1"));
+    EXPECT_FALSE(variables().Write("[NOPE]", "1"));
     EXPECT_EQ(read("[NOPE]"), "?") << "not a system variable";
 }
 
 TEST_F(SysVars, ProgressOutOfRangeIsZeroAndDrivesItsWindow) {
     QWidget* window = Window(29);
     ASSERT_NE(window, nullptr);
-    auto progress = [] { return TListOfSysVar[SystemVariableIndex("[PROGRESS]")].Value; };
+    auto progress = [this] { return variables().Table()[variables().Index("[PROGRESS]")].Value; };
     struct Case {
         QString written, value;
         bool visible;
@@ -123,9 +125,9 @@ TEST_F(SysVars, ProgressOutOfRangeIsZeroAndDrivesItsWindow) {
 TEST_F(SysVars, EventActivateSwitchesMonitoring) {
     QVector<bool> switched;
     write("[EVENT.ACTIVATE]", "1");
-    switched << recorder::TEventWatch::Instance().Procedures;
+    switched << runner().Events().Procedures;
     write("[EVENT.ACTIVATE]", "0");
-    switched << recorder::TEventWatch::Instance().Procedures;
+    switched << runner().Events().Procedures;
     EXPECT_EQ(switched, QVector<bool>({true, false}));
     EXPECT_EQ(read("[EVENT.ACTIVATE]"), "0");
 }

@@ -1,7 +1,7 @@
 // "Manipulation" and the tool commands, run on the fake desktop.
 #include "core/Settings.h"
 #include "engine/ListFile.h"
-#include "engine/SysVars.h"
+#include "engine/Runner.h"
 #include "platform/SystemStatus.h"
 #include "platform/VirtualKeys.h"
 
@@ -324,10 +324,9 @@ TEST(WindowsVersionName, NamesTheSystemFromOsRelease) {
 }
 
 TEST_F(ToolCommands, WinverIsTheSystemName) {
-    BuildSystemVariableList();
-    QString value;
-    ReadSystemVariable("[WINVER]", value);
-    EXPECT_EQ(value, platform::WindowsVersionName());
+    TSystemVariables& variables = runner().SystemVariables();
+    variables.Build();
+    EXPECT_EQ(variables.Read("[WINVER]"), platform::WindowsVersionName());
 }
 
 }  // namespace

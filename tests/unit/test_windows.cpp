@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/fake/FakePlatform.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
 #include "tools/Unit23.h"
 #include "ui/Unit1.h"
@@ -115,7 +116,7 @@ TEST_F(WindowsTest, TheEndDeletesTheLastMadeFirst) {
     EXPECT_EQ(deleted, QStringList({"Form5", "Form7", "Form1"}));
     EXPECT_TRUE(MadeWindows().isEmpty());
     platform::setDesktop(std::make_unique<platform::FakePlatform>());
-    form = CreateForms();  // for the fixture's end
+    form = CreateForms(testServices());  // for the fixture's end
 }
 
 }  // namespace
