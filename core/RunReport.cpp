@@ -36,7 +36,11 @@ TRunReport::TRunReport(const TSettings& settings, const TRunState& run, QObject*
     refreshTimer_.setSingleShot(true);
     refreshTimer_.setInterval(kRefreshMs);
     connect(&refreshTimer_, &QTimer::timeout, this, &TRunReport::LinesWaiting);
-    connect(&settingsNotifier(), &TSettingsNotifier::loaded, this, &TRunReport::followFonts);
+    // A run follows the fonts of a settings file loaded meanwhile (a sub-macro's);
+    // the next run starts with those in force.
+    connect(&settingsNotifier(), &TSettingsNotifier::loaded, this, [this] {
+        if (run_.MacroRunning) followFonts();
+    });
     followFonts();
 }
 

@@ -83,7 +83,8 @@ private:
     bool finish(bool ok);
     Line plainLine(const QString& text, const QTextCharFormat& format);
     int formatIndex(const QTextCharFormat& format);
-    // The formats of the options' fonts, made again when the options changed.
+    // The formats of the options' fonts, made again when they changed; the
+    // formats of earlier lines stay, until the next run.
     void followFonts();
     // Starts the text of a new number.
     void clear();
