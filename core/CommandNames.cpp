@@ -15,3 +15,8 @@ int CommandCase(const QString& keyword) {
 int CommandIcon(int caseNumber) {
     return caseNumber >= 1 && caseNumber <= kCommandCount ? CommandLine(caseNumber).icon : -1;
 }
+
+int CommandHelp(const QString& keyword) {
+    const int command = CommandCase(keyword);
+    return command ? CommandLine(command).help : 0;
+}

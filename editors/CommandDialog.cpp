@@ -1,6 +1,7 @@
 #include "editors/CommandDialog.h"
 
 #include "core/CommandIcons.h"
+#include "core/CommandNames.h"
 #include "core/Dialogs.h"
 #include "core/Params.h"
 #include "ui/EditorHost.h"
@@ -77,8 +78,7 @@ THistoryGroup::~THistoryGroup() {
     if (TEditorHost* host = EditorHost()) host->EndGroup();
 }
 
-TCommandDialog::TCommandDialog(int number, const QString& caption, const QString& keyword, int helpContext,
-                               QWidget* parent)
+TCommandDialog::TCommandDialog(int number, const QString& caption, const QString& keyword, QWidget* parent)
     : TForm(number, caption, parent), keyword_(keyword) {
     Button1 = new QPushButton(QStringLiteral("Valider"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -86,7 +86,7 @@ TCommandDialog::TCommandDialog(int number, const QString& caption, const QString
     Button2->setObjectName(QStringLiteral("Button2"));
     connect(Button1, &QPushButton::clicked, this, &TCommandDialog::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TCommandDialog::Button2Click);
-    SetHelpContext(this, helpContext);
+    SetHelpContext(this, CommandHelp(keyword));
     InstallFormHelp(this);
 }
 

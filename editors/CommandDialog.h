@@ -76,9 +76,8 @@ class TCommandDialog : public TForm {
     Q_OBJECT
 public:
     // keyword: the command it writes (a dialog for several commands is told
-    // which one when it opens).
-    TCommandDialog(int number, const QString& caption, const QString& keyword, int helpContext,
-                   QWidget* parent = nullptr);
+    // which one when it opens); its help context is that command's.
+    TCommandDialog(int number, const QString& caption, const QString& keyword, QWidget* parent = nullptr);
 
     // Opens for adding a command of that keyword (empty: the current one).
     // Already open for adding the same command: only brought to the front.

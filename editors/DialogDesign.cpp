@@ -1,5 +1,6 @@
 #include "editors/DialogDesign.h"
 
+#include "core/CommandNames.h"
 #include "core/MacroDocument.h"
 #include "core/Params.h"
 #include "editors/CommandDialog.h"
@@ -173,8 +174,8 @@ void TCommandDialog::Declare(TDialogDesign design) {
             radio->setObjectName(choice.radio);
             built.buttons->addButton(radio, int(i));
             built.labels << newLabel(choice.label, choice.caption, this, radio);
-            if (choice.helpContext)
-                connect(radio, &QRadioButton::toggled, this, [this, context = choice.helpContext](bool on) {
+            if (const int context = group.keyword ? CommandHelp(choice.word) : choice.helpContext)
+                connect(radio, &QRadioButton::toggled, this, [this, context](bool on) {
                     if (on) SetHelpContext(this, context);
                 });
         }

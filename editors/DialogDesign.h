@@ -82,7 +82,8 @@ struct TChoice {
     QString label;    // "Label3"; none: the caption is the radio's own text
     QString caption;
     QString word;
-    int helpContext = 0;  // the dialog's help context while it is on; 0: unchanged
+    int helpContext = 0;  // the dialog's help context while it is on; 0: unchanged. A keyword's
+                          // choice has its command's.
 };
 // Radio buttons of which one is on, its word standing at the group's place,
 // or being the command's keyword. The first is on when the dialog opens and

@@ -11,7 +11,6 @@ const TOperandsDialog::Table kCalculTable{
     .number = 12,
     .caption = u"Calcul sur variable"_s,
     .keyword = u"Calcul"_s,
-    .helpContext = 1026,
     .operators = {{u"RadioButton1"_s, u"Label3"_s, u"  Addition          (+)"_s, u"+"_s},
                   {u"RadioButton2"_s, u"Label4"_s, u"  Soustraction   (-)"_s, u"-"_s},
                   {u"RadioButton3"_s, u"Label5"_s, u"  Multiplication  (*)"_s, u"*"_s},
@@ -28,7 +27,6 @@ const TOperandsDialog::Table kExamineTable{
     .number = 11,
     .caption = u"Condition"_s,
     .keyword = u"Examine"_s,
-    .helpContext = 1025,
     .operators = {{u"RadioButton1"_s, u"Label3"_s, u"  Égale           (=)"_s, u"="_s},
                   {u"RadioButton4"_s, u"Label4"_s, u"  Different      (<>) "_s, u"<>"_s},
                   {u"RadioButton2"_s, u"Label5"_s, u"  Inferieur        (<)"_s, u"<"_s},
@@ -47,7 +45,7 @@ const QString kNumerique = u"Numerique"_s;
 }  // namespace
 
 TOperandsDialog::TOperandsDialog(const Table& table, QWidget* parent)
-    : TCommandDialog(table.number, table.caption, table.keyword, table.helpContext, parent),
+    : TCommandDialog(table.number, table.caption, table.keyword, parent),
       information_(table.information) {
     auto first = [this] { return ComboBox1->currentText(); };
     auto second = [this] { return ComboBox2->currentText(); };

@@ -18,7 +18,6 @@ public:
     struct Table {
         int number;
         QString caption, keyword;
-        int helpContext;
         QVector<TChoice> operators;  // the first is on when the dialog opens
         QString information;         // what the information picture tells
         QVector<Rule> rules;

@@ -95,7 +95,7 @@ const TChoicePanel& TForm13::Panel() {
     return panel;
 }
 
-TForm13::TForm13(QWidget* parent) : TCommandDialog(13, u"Fonctions"_s, u"Fonction"_s, 1091, parent) {
+TForm13::TForm13(QWidget* parent) : TCommandDialog(13, u"Fonctions"_s, u"Fonction"_s, parent) {
     Declare({.size = {470, 330},
              .controls = {{.name = u"ComboBox1"_s, .place = ParamField(1), .label = u"Label1"_s,
                            .caption = u"Variable résultat"_s, .list = AllVariables},

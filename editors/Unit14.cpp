@@ -42,7 +42,7 @@ private:
 };
 }  // namespace
 
-TForm14::TForm14(QWidget* parent) : TCommandDialog(14, u"Insertion d'un commentaire"_s, kComment, 1093, parent) {
+TForm14::TForm14(QWidget* parent) : TCommandDialog(14, u"Insertion d'un commentaire"_s, kComment, parent) {
     Declare({.size = {420, 220}, .controls = {{.kind = ControlKind::Memo, .name = u"Memo1"_s}}});
     Memo1 = findChild<QPlainTextEdit*>(u"Memo1"_s);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

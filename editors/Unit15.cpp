@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-TForm15::TForm15(QWidget* parent) : TCommandDialog(15, u"Lire Ecrire"_s, u"Lire"_s, 1094, parent) {
+TForm15::TForm15(QWidget* parent) : TCommandDialog(15, u"Lire Ecrire"_s, u"Lire"_s, parent) {
     Declare({.size = {330, 250},
              .controls = {{.name = u"ComboBox3"_s, .place = PlaceOf(Command::Lire, 1), .label = u"Label1"_s,
                            .caption = u"Nom du Fichier"_s, .list = ListSource::AlphaVariables},
@@ -16,8 +16,8 @@ TForm15::TForm15(QWidget* parent) : TCommandDialog(15, u"Lire Ecrire"_s, u"Lire"
                            .caption = u"Variable Lire - Ecrire"_s, .list = AllVariables},
                           {.name = u"ComboBox2"_s, .place = PlaceOf(Command::Lire, 3), .label = u"Label3"_s,
                            .caption = u"Position enregistrement"_s, .list = AllVariables}},
-             .choices = {{.choices = {{u"RadioButton1"_s, u"Label5"_s, u"  Lire"_s, u"Lire"_s, 1094},
-                                      {u"RadioButton2"_s, u"Label6"_s, u"  Ecrire"_s, u"Ecrire"_s, 1095}},
+             .choices = {{.choices = {{u"RadioButton1"_s, u"Label5"_s, u"  Lire"_s, u"Lire"_s},
+                                      {u"RadioButton2"_s, u"Label6"_s, u"  Ecrire"_s, u"Ecrire"_s}},
                           .keyword = true}},
              .checks = {{[this] { return !ComboBox3->currentText().isEmpty(); },
                          u"Vous devez obligatoirement spécifier un nom de fichier, ou une variable."_s},

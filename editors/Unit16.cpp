@@ -149,7 +149,7 @@ bool fitsWithAnyHandles(const TCmObjet& o) {
 
 }  // namespace
 
-TForm16::TForm16(QWidget* parent) : TCommandDialog(16, u"Spy"_s, u"Objet"_s, 1096, parent) {
+TForm16::TForm16(QWidget* parent) : TCommandDialog(16, u"Spy"_s, u"Objet"_s, parent) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     Declare({.size = {640, 430},
              .controls = {{.kind = ControlKind::Check, .name = u"CheckBox1"_s,

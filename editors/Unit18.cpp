@@ -76,7 +76,7 @@ int TForm18::ItemAt(int y) {
 }
 
 TForm18::TForm18(QWidget* parent)
-    : TCommandDialog(18, u"Manipulation sur objet"_s, u"Manipulation"_s, 1106, parent) {
+    : TCommandDialog(18, u"Manipulation sur objet"_s, u"Manipulation"_s, parent) {
     Declare({.size = {430, 330},
              .controls = {{.name = u"ComboBox1"_s, .place = PlaceOf(Command::Manipulation, 1), .label = u"Label1"_s,
                            .caption = u"Handle"_s, .list = AllVariables | ListSource::Objects},

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-TForm2::TForm2(QWidget* parent) : TCommandDialog(2, u"Frappe de texte"_s, u"Type"_s, 1107, parent) {
+TForm2::TForm2(QWidget* parent) : TCommandDialog(2, u"Frappe de texte"_s, u"Type"_s, parent) {
     // The whole string is the text: a separator inside it is part of it.
     Declare({.size = {380, 110},
              .controls = {{.name = u"ComboBox1"_s, .place = PlaceOf(Command::Type, 1), .label = u"Label1"_s,

@@ -132,7 +132,7 @@ QToolButton* arrow(QWidget* parent, const QString& name, Qt::ArrowType type) {
 
 }  // namespace
 
-TForm22::TForm22(QWidget* parent) : TCommandDialog(22, u"Trouve image"_s, u"Trouve image"_s, 1125, parent) {
+TForm22::TForm22(QWidget* parent) : TCommandDialog(22, u"Trouve image"_s, u"Trouve image"_s, parent) {
     Declare({.size = {760, 560},
              .controls = {{.name = u"ComboBox4"_s, .place = PlaceOf(Command::TrouveImage, 1), .label = u"Label5"_s,
                            .caption = u"Nom de l'image"_s, .list = ListSource::AlphaVariables},

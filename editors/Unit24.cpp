@@ -32,7 +32,7 @@ TCalculEvol TForm24::TestCalculEvol(const QString& expression, bool execute) {
 
 QString TForm24::GetValueVar(const QString& name) { return ::GetValueVar(variables().Declarations(), name); }
 
-TForm24::TForm24(QWidget* parent) : TCommandDialog(24, u"Calcul évolué"_s, u"Calcul évolué"_s, 1126, parent) {
+TForm24::TForm24(QWidget* parent) : TCommandDialog(24, u"Calcul évolué"_s, u"Calcul évolué"_s, parent) {
     Declare({.size = {420, 300},
              .controls = {{.kind = ControlKind::Line, .name = u"Edit1"_s, .place = PlaceOf(Command::CalculEvolue, 1), .label = u"Label3"_s,
                            .caption = u"Expression"_s},

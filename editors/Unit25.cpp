@@ -18,7 +18,7 @@ const QString kJScript = u"JScript"_s;
 const QString kVBScript = u"VBScript"_s;
 }  // namespace
 
-TForm25::TForm25(QWidget* parent) : TCommandDialog(25, u"MSScript Expression"_s, u"ScriptEval"_s, 1150, parent) {
+TForm25::TForm25(QWidget* parent) : TCommandDialog(25, u"MSScript Expression"_s, u"ScriptEval"_s, parent) {
     Declare({.size = {420, 200},
              .controls = {{.name = u"ComboBox1"_s, .place = PlaceOf(Command::ScriptEval, 1), .label = u"Label1"_s,
                            .caption = u"Language"_s, .list = ListSource::Items,

@@ -12,7 +12,7 @@ namespace {
 const QString kWebPrefix = u"http://www."_s;
 }  // namespace
 
-TForm26::TForm26(QWidget* parent) : TCommandDialog(26, u"Commande Exécute"_s, u"Execute"_s, 1134, parent) {
+TForm26::TForm26(QWidget* parent) : TCommandDialog(26, u"Commande Exécute"_s, u"Execute"_s, parent) {
     // The target and its parameters are typed as one text (fields 1 and 2 of the row).
     Declare({.size = {420, 140},
              .controls = {{.name = u"ComboBox1"_s, .place = ParamWhole, .label = u"Label2"_s,

@@ -106,7 +106,7 @@ const TChoicePanel& TForm27::Panel() {
     return panel;
 }
 
-TForm27::TForm27(QWidget* parent) : TCommandDialog(27, u"Boite à outils"_s, u"Outil Fichier"_s, 1123, parent) {
+TForm27::TForm27(QWidget* parent) : TCommandDialog(27, u"Boite à outils"_s, u"Outil Fichier"_s, parent) {
     Declare({.size = {520, 330},
              .controls = {{.name = u"ComboBox1"_s, .place = PlaceOf(Command::OutilFichier, 2), .label = u"Label1"_s,
                            .caption = u"Paramètre 1"_s},

@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 
-TForm3::TForm3(QWidget* parent) : TCommandDialog(3, u"Label"_s, u"Label"_s, 1136, parent) {
+TForm3::TForm3(QWidget* parent) : TCommandDialog(3, u"Label"_s, u"Label"_s, parent) {
     // A new Goto goes to a label of the macro or to a row number; anything else
     // would only fail when the macro runs. A Goto row modified takes any text:
     // its label may live in an included macro.

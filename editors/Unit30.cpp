@@ -93,7 +93,7 @@ bool declared(const QString& name) { return EditedMacro()->HasRowWithField(u"Var
 
 }  // namespace
 
-TForm30::TForm30(QWidget* parent) : TCommandDialog(30, u"Définition de champs"_s, u"Champs"_s, 1124, parent) {
+TForm30::TForm30(QWidget* parent) : TCommandDialog(30, u"Définition de champs"_s, u"Champs"_s, parent) {
     Declare({.size = {640, 560},
              .controls = {{.name = u"ComboBox1"_s, .place = ParamField(1), .label = u"Label2"_s,
                            .caption = u"Variable à traiter"_s, .list = ListSource::AlphaVariables},

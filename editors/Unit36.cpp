@@ -16,7 +16,7 @@ const QString kEnd = u"END"_s;
 const QString kCall = u"CALL "_s;
 }  // namespace
 
-TForm36::TForm36(QWidget* parent) : TCommandDialog(36, u"Procédure"_s, u"Procedure"_s, 1128, parent) {
+TForm36::TForm36(QWidget* parent) : TCommandDialog(36, u"Procédure"_s, u"Procedure"_s, parent) {
     auto name = [this] { return ComboBox1->currentText(); };
     auto declaring = [this] { return RadioButton1->isChecked(); };
     // The first failing check is told, in this order. A declaration whose name

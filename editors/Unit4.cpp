@@ -123,7 +123,7 @@ QString joinName(const QString& language, const QString& sub) {
 
 }  // namespace
 
-TForm4::TForm4(QWidget* parent) : TCommandDialog(4, u"Saisie de touche"_s, u"Type Special"_s, 1130, parent) {
+TForm4::TForm4(QWidget* parent) : TCommandDialog(4, u"Saisie de touche"_s, u"Type Special"_s, parent) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     QFont small = font();
     small.setPointSize(7);

@@ -69,7 +69,7 @@ void DrawCursorOnSnapshot(QImage& bitmap) {
 
 // ---- The dialog ----
 
-TForm5::TForm5(QWidget* parent) : TCommandDialog(5, u"Déplacement Curseur"_s, u"Move Mouse"_s, 1131, parent) {
+TForm5::TForm5(QWidget* parent) : TCommandDialog(5, u"Déplacement Curseur"_s, u"Move Mouse"_s, parent) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     const TFrame position{u"GroupBox1"_s, u"Position du curseur"_s};
     Declare({.size = {330, 420},

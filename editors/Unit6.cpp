@@ -79,7 +79,7 @@ const TChoicePanel& TForm6::Panel() {
     return panel;
 }
 
-TForm6::TForm6(QWidget* parent) : TCommandDialog(6, u"Clic Souris"_s, u"Click"_s, 1132, parent) {
+TForm6::TForm6(QWidget* parent) : TCommandDialog(6, u"Clic Souris"_s, u"Click"_s, parent) {
     resize(470, 300);
     auto* grid = new QGridLayout(this);
     const QStringList actions = Panel().choices({});

@@ -48,7 +48,7 @@ QPixmap cleanDial(QPoint centre) {
 
 using namespace Qt::StringLiterals;
 
-TForm7::TForm7(QWidget* parent) : TCommandDialog(7, u"Pause"_s, u"Pause"_s, 1135, parent) {
+TForm7::TForm7(QWidget* parent) : TCommandDialog(7, u"Pause"_s, u"Pause"_s, parent) {
     // A time, or an amount and its unit, typed as one text (fields 1 and 2 of the row).
     Declare({.size = {330, 215},
              .controls = {{.name = u"ComboBox1"_s, .place = ParamWhole, .label = u"Label1"_s,

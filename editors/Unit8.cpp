@@ -33,7 +33,7 @@ const TSysVar* systemVariable(const QString& name) {
 }
 }  // namespace
 
-TForm8::TForm8(QWidget* parent) : TCommandDialog(8, u"Déclaration de variable"_s, kVariable, 1139, parent) {
+TForm8::TForm8(QWidget* parent) : TCommandDialog(8, u"Déclaration de variable"_s, kVariable, parent) {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     Declare({.size = {300, 210},
              .controls = {{.kind = ControlKind::Line, .name = u"Edit1"_s, .place = PlaceOf(Command::Variable, 1), .label = u"Label1"_s,

@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-TForm9::TForm9(QWidget* parent) : TCommandDialog(9, u"Question"_s, u"Question"_s, 1127, parent) {
+TForm9::TForm9(QWidget* parent) : TCommandDialog(9, u"Question"_s, u"Question"_s, parent) {
     Declare({.size = {340, 190},
              .controls = {{.name = u"ComboBox2"_s, .place = PlaceOf(Command::Question, 1), .label = u"Label1"_s,
                            .caption = u"Titre de la fenêtre"_s, .list = AllVariables},

@@ -27,26 +27,14 @@ QStringList keysOutsideTheTree() {
     return keys << u"Plugins"_s;
 }
 
-// The help context a dialog, or one choice of a dialog, has, and the node (or
-// the key outside the tree) whose section F1 opens there.
+// The help contexts of a dialog's choices (the categories of "Fonction", the
+// actions of "Manipulation", the tools of the tool box), and the node whose
+// section F1 opens there. Those of the dialogs are in the command table.
 struct Anchor {
     int context;
     const char16_t* node;
 };
-constexpr Anchor kDialogAnchors[] = {
-    {1107, u"Clavier > Tape de Texte"},
-    {1130, u"Clavier > Combinaison de touche"},
-    {1132, u"Souris > Clique"},
-    {1131, u"Souris > Déplacement"},
-    {1134, u"Exécute"},
-    {1136, u"Label & Goto"},
-    {1139, u"Variable"},
-    {1127, u"Fenêtre"},
-    {1135, u"Pause"},
-    {1025, u"Examine"},
-    {1026, u"Calcul"},
-    {1126, u"Calcul > Évolué"},
-    {1091, u"Fonction"},
+constexpr Anchor kChoiceAnchors[] = {
     {32, u"Fonction > Date"},
     {33, u"Fonction > Heure"},
     {34, u"Fonction > Clipboard"},
@@ -60,11 +48,6 @@ constexpr Anchor kDialogAnchors[] = {
     {47, u"Fonction > Disque"},
     {48, u"Fonction > Nombre"},
     {49, u"Fonction > Paramètre d'exécution"},
-    {1093, u"Commentaire"},
-    {1094, u"Lire et Ecrire > Lire"},
-    {1095, u"Lire et Ecrire > Ecrire"},
-    {1096, u"Objet"},
-    {1106, u"Manipulation sur objet"},
     {1097, u"Manipulation sur objet > Restaurer"},
     {1098, u"Manipulation sur objet > Déplacer"},
     {1099, u"Manipulation sur objet > Taille"},
@@ -74,17 +57,21 @@ constexpr Anchor kDialogAnchors[] = {
     {1103, u"Manipulation sur objet > Fermeture forcée"},
     {1104, u"Manipulation sur objet > Déplacement souris"},
     {1105, u"Manipulation sur objet > Changement texte"},
-    {1123, u"Outils divers"},
     {42, u"Outils divers > Affichage"},
     {43, u"Outils divers > Alimentation"},
     {44, u"Outils divers > Ecran"},
     {45, u"Outils divers > Fichier"},
     {46, u"Outils divers > Répertoire"},
-    {1124, u"Champs"},
-    {1125, u"Trouve Image"},
-    {1128, u"Procédure"},
-    {1150, u"Script"},
 };
+
+// Every help context with its node: the dialogs' (a command's section, or
+// the one its line names), then their choices'.
+QVector<Anchor> anchors() {
+    QVector<Anchor> all;
+    for (const CommandInfo& c : kCommands)
+        if (c.help) all.append({c.help, c.helpNode ? c.helpNode : c.node ? c.node : c.keyword});
+    return all << QVector<Anchor>(std::begin(kChoiceAnchors), std::end(kChoiceAnchors));
+}
 
 const QString kSeparator = u" > "_s;
 
@@ -209,11 +196,15 @@ QString HelpPage(const QString& frame, const QVector<Node>& nodes, const QVector
         if (!frame.contains(mark)) errors << u"Le cadre de l'aide n'a pas la marque %1."_s.arg(mark);
 
     QHash<QString, int> contexts;  // a description's built-in key -> its help context
-    for (const Anchor& a : kDialogAnchors) {
+    QHash<int, QString> keyOf;       // and back
+    for (const Anchor& a : anchors()) {
         const QString key = QString::fromUtf16(a.node);
         if (!std::any_of(descriptions.begin(), descriptions.end(), [&](const Description& d) { return d.key == key; }))
             errors << u"Contexte d'aide %1 sur un nœud inconnu : « %2 »."_s.arg(a.context).arg(key);
+        if (keyOf.value(a.context, key) != key || contexts.value(key, a.context) != a.context)
+            errors << u"Contexte d'aide %1 sur deux nœuds, ou nœud « %2 » sous deux contextes."_s.arg(a.context).arg(key);
         contexts.insert(key, a.context);
+        keyOf.insert(a.context, key);
     }
 
     QString contents = u"<ul class=\"sommaire\">\n"_s;

@@ -18,7 +18,7 @@ namespace {
 // A dialog of every kind of control, a choice group and two checks.
 class TSampleDialog : public TCommandDialog {
 public:
-    explicit TSampleDialog(CheckMode mode) : TCommandDialog(90, "Essai", "Calcul", 0) {
+    explicit TSampleDialog(CheckMode mode) : TCommandDialog(90, "Essai", "Calcul") {
         Declare({.size = {320, 300},
                  .controls = {{.name = "ComboBox1", .place = ParamField(1), .label = "Label1", .caption = "Variable",
                                .list = ListSource::AlphaVariables, .dropDown = AllVariables},
