@@ -146,8 +146,8 @@ Source SplitSource(const QByteArray& languageFile) {
     return {languageFile, QString()};
 }
 
-QVector<Node> CommandNodes(const QString& sectionsFile) {
-    const platform::IniFile ini(sectionsFile);
+QVector<Node> CommandNodes(const QString& languageFile) {
+    const platform::IniFile ini(languageFile);
     QVector<Node> nodes;
     QStringList baseNames, shownNames;  // of the current node's ancestors and itself
     for (const QString& line : QString::fromUtf16(kCommandTreeNodes).split(u'\n')) {

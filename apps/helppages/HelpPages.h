@@ -35,8 +35,9 @@ struct Source {
 };
 Source SplitSource(const QByteArray& languageFile);
 
-// The tree with the names a file of the language's sections gives it (section "Form1").
-QVector<Node> CommandNodes(const QString& sectionsFile);
+// The tree with the names the language file gives it (section "Form1"; the
+// descriptions after the sections cannot change it: none reads as a section).
+QVector<Node> CommandNodes(const QString& languageFile);
 
 // The blocks of a description source (";;key;;" then its lines), one per node,
 // then those outside the tree. What is wrong goes to errors.

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <cstdio>
 
 namespace {
@@ -40,14 +39,8 @@ int main(int argc, char** argv) {
     if (!read(argv[1], languageFile) || !read(argv[2], frame)) return 1;
     const helppages::Source source = helppages::SplitSource(languageFile);
 
-    // The tree's names are read from the sections alone: no description line reaches the INI reader.
-    QTemporaryFile sections;
-    if (!sections.open() || sections.write(source.sections) != source.sections.size() || !sections.flush()) {
-        std::fputs("orvanel_helppages : fichier temporaire impossible à écrire.\n", stderr);
-        return 1;
-    }
     QStringList errors;
-    const QVector<helppages::Node> nodes = helppages::CommandNodes(sections.fileName());
+    const QVector<helppages::Node> nodes = helppages::CommandNodes(QString::fromLocal8Bit(argv[1]));
     const QVector<helppages::Description> descriptions =
         helppages::ReadDescriptions(source.descriptions, nodes, errors);
     const QString page = helppages::HelpPage(QString::fromUtf8(frame), nodes, descriptions, errors);
