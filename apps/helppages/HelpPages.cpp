@@ -87,6 +87,9 @@ ul.sommaire { columns: 2; }
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
+// The line that starts a description: ";;key;;".
+bool isHeader(const QString& line) { return line.size() >= 4 && line.startsWith(u";;"_s) && line.endsWith(u";;"_s); }
+
 // Lines the language file's readers would take for something else: a
 // description header or a section.
 bool readsAsStructure(const QString& line) {
@@ -114,6 +117,21 @@ QString paragraphs(const QStringList& lines) {
 QString outsideAnchor(const QString& keyword) { return QString(keyword).replace(u' ', u'-'); }
 
 }  // namespace
+
+Source SplitSource(const QByteArray& languageFile) {
+    qsizetype sectionsEnd = 0;  // the end of the last line that is not blank
+    for (qsizetype at = 0; at < languageFile.size();) {
+        const qsizetype lineEnd = languageFile.indexOf('\n', at);
+        const qsizetype next = lineEnd < 0 ? languageFile.size() : lineEnd + 1;
+        QString line = platform::fromCp1252(languageFile.sliced(at, next - at));
+        if (line.endsWith(u'\n')) line.chop(1);
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (isHeader(line)) return {languageFile.left(sectionsEnd), platform::fromCp1252(languageFile.sliced(at))};
+        if (!line.trimmed().isEmpty()) sectionsEnd = next;
+        at = next;
+    }
+    return {languageFile, QString()};
+}
 
 QVector<Node> CommandNodes(const QString& languageFile) {
     const platform::IniFile ini(languageFile);
@@ -144,7 +162,7 @@ QVector<Description> ReadDescriptions(const QString& source, const QVector<Node>
     QString key;
     for (QString line : source.split(u'\n')) {
         if (line.endsWith(u'\r')) line.chop(1);
-        if (line.size() >= 4 && line.startsWith(u";;"_s) && line.endsWith(u";;"_s)) {
+        if (isHeader(line)) {
             key = line.mid(2, line.size() - 4);
             if (!keys.contains(key)) errors << u"Description d'un nœud inconnu : « %1 »."_s.arg(key);
             if (blocks.contains(key)) errors << u"Description donnée deux fois : « %1 »."_s.arg(key);
@@ -157,8 +175,6 @@ QVector<Description> ReadDescriptions(const QString& source, const QVector<Node>
         }
         if (readsAsStructure(line))
             errors << u"Ligne de « %1 » lue comme un en-tête ou une section : « %2 »."_s.arg(key, line);
-        if (platform::fromCp1252(platform::toCp1252(line)) != line)
-            errors << u"Caractère hors de Windows-1252 dans « %1 » : « %2 »."_s.arg(key, line);
         blocks[key] << line;
     }
 

@@ -1,8 +1,10 @@
 #pragma once
-// What the program ships per language, built from the sources of its texts:
-// the language file (its sections, then the command descriptions under the
-// keys the description panel looks for) and the help page (its frame, with a
-// section per command made of the same descriptions).
+// What the program ships per language, built from the sources of its texts,
+// the language file (its sections, then the command descriptions under their
+// built-in keys) and the help frame: the language file (the same sections,
+// then the descriptions under the keys the description panel looks for) and
+// the help page (its frame, with a section per command made of the same
+// descriptions).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,17 @@ struct Description {
     QStringList lines;
 };
 
-// The tree with the names the language file gives it (section "Form1").
+// A language's source cut at its first description header: the sections as
+// they are, less the blank lines before that header, and the descriptions
+// from the header on, decoded from Windows-1252.
+struct Source {
+    QByteArray sections;
+    QString descriptions;
+};
+Source SplitSource(const QByteArray& languageFile);
+
+// The tree with the names the language file gives it (section "Form1"; the
+// descriptions after the sections cannot change it: none reads as a section).
 QVector<Node> CommandNodes(const QString& languageFile);
 
 // The blocks of a description source (";;key;;" then its lines), one per node,

@@ -1,6 +1,7 @@
 // Builds, at build time, the language file and the help page of one language
-// from the texts' sources (apps/orvanel/languages, descriptions and help):
-//   orvanel_helppages <language.lng> <descriptions.txt> <frame.html> <out.lng> <out.html>
+// from the texts' sources (apps/orvanel/languages, whose files end with the
+// descriptions, and help):
+//   orvanel_helppages <language.lng> <frame.html> <out.lng> <out.html>
 // A description missing, unknown or unfit for the language file fails the build.
 #include "HelpPages.h"
 
@@ -30,22 +31,23 @@ bool write(const char* path, const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        std::fputs("Usage : orvanel_helppages <langue.lng> <descriptions.txt> <cadre.html> <sortie.lng> <sortie.html>\n",
-                   stderr);
+    if (argc != 5) {
+        std::fputs("Usage : orvanel_helppages <langue.lng> <cadre.html> <sortie.lng> <sortie.html>\n", stderr);
         return 2;
     }
-    QByteArray sections, source, frame;
-    if (!read(argv[1], sections) || !read(argv[2], source) || !read(argv[3], frame)) return 1;
+    QByteArray languageFile, frame;
+    if (!read(argv[1], languageFile) || !read(argv[2], frame)) return 1;
+    const helppages::Source source = helppages::SplitSource(languageFile);
 
     QStringList errors;
     const QVector<helppages::Node> nodes = helppages::CommandNodes(QString::fromLocal8Bit(argv[1]));
     const QVector<helppages::Description> descriptions =
-        helppages::ReadDescriptions(QString::fromUtf8(source), nodes, errors);
+        helppages::ReadDescriptions(source.descriptions, nodes, errors);
     const QString page = helppages::HelpPage(QString::fromUtf8(frame), nodes, descriptions, errors);
     for (const QString& e : errors) std::fprintf(stderr, "orvanel_helppages : %s\n", qPrintable(e));
     if (!errors.isEmpty()) return 1;
-    return write(argv[4], helppages::LanguageFile(sections, nodes, descriptions)) && write(argv[5], page.toUtf8())
+    return write(argv[3], helppages::LanguageFile(source.sections, nodes, descriptions)) &&
+                   write(argv[4], page.toUtf8())
                ? 0
                : 1;
 }

@@ -164,7 +164,7 @@ protected:
     void load(const QString& language) {
         const QString file = language + u".lng"_s;
         QFile::remove(platform::programFile(file));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(LANGUAGE_FILES "/") + file, platform::programFile(file))) << file.toStdString();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_TEXTS "/") + file, platform::programFile(file))) << file.toStdString();
         LoadLanguageFile(language);
     }
     void TearDown() override {

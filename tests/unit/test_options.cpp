@@ -434,7 +434,7 @@ TEST_F(OptionsTest, ClosingTheDialogEndsTheMouseTest) {
 // In another language the tests give the language's captions back, and
 // closing the dialog starts no test.
 TEST_F(OptionsTest, InEnglishTheTestsKeepTheirCaptionsAndClosingStartsNone) {
-    ASSERT_TRUE(QFile::copy(LANGUAGE_FILES "/English.lng", file("English.lng")));
+    ASSERT_TRUE(QFile::copy(SHIPPED_TEXTS "/English.lng", file("English.lng")));
     LoadLanguageFile("English");
     Form19->show();
     Form19->PageControl1->setCurrentWidget(Form19->TabSheet2);
