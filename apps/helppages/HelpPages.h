@@ -1,10 +1,10 @@
 #pragma once
-// What the program ships per language, built from the sources of its texts,
-// the language file (its sections, then the command descriptions under their
-// built-in keys) and the help frame: the language file (the same sections,
-// then the descriptions under the keys the description panel looks for) and
-// the help page (its frame, with a section per command made of the same
-// descriptions).
+// What the program ships per language, built from its language file (its
+// sections, then the command descriptions under their built-in keys) and its
+// help frame: the language file to ship (the same sections, then the
+// descriptions under the keys the description panel looks for in that
+// language) and the help page (the frame, with a section per command made of
+// the same descriptions).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
