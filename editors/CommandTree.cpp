@@ -173,7 +173,7 @@ void TreeView1Click(TForm1& form) {
     if (!node) return;
     const QString path = GetTreeViewFullText(f->TreeView1, false);
     if (const int context = DefineHelpContext(path)) SetHelpContext(f->TreeView1, context);
-    TDescriptions& descriptions = EditorHost()->Descriptions();
+    TDescriptions& descriptions = form.Descriptions;
     f->ChangeDescription(descriptions.ShownKey);
     f->RichEdit2->clear();
     QString description = DescriptionBlock(descriptions.Lines, path).join(u'\n');
@@ -219,7 +219,7 @@ void TreeView1DblClick(TForm1& form) {
 }
 
 void Enregistrer2Click(TForm1& form) {
-    TDescriptions& descriptions = EditorHost()->Descriptions();
+    TDescriptions& descriptions = form.Descriptions;
     form.ChangeDescription(descriptions.ShownKey);
     descriptions.Save();
 }

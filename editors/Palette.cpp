@@ -113,12 +113,6 @@ TCommandDialog* paletteClick(TForm1* f, const CommandInfo& c) {
     return dialog;
 }
 
-// "Inserer un commentaire" of the command list's menu: the comment dialog, for adding.
-void addCommentItem(TForm1& form) {
-    QObject::connect(form.Insereruncommentaire1, &QAction::triggered, &form,
-                     [] { ShowCommandDialog(text(CommandLine(int(Command::Commentaire)).keyword)); });
-}
-
 // The dialog of a row keyword for the edit entry; 0 none.
 int editorForm(const QString& keyword) {
     if (const int c = CommandCase(keyword)) return CommandLine(c).form;
@@ -171,6 +165,5 @@ void BuildPalette(TForm1& form) {
         b->setGeometry(4 + c.place * 32, 4, 30, 30);
         QObject::connect(b, &QToolButton::clicked, &form, [&form, &c] { paletteClick(&form, c); });
     }
-    addCommentItem(form);
     new TDialogBackground(&form);  // every numbered window but a few paints it
 }

@@ -177,8 +177,9 @@ constexpr std::pair<int, const char*> kKeyPictures[] = {
 void TForm4::LoadPictures(const QDir& folder) {
     if (ActiveXPMenu()) {
         for (const auto& [n, name] : kKeyPictures)
-            if (TKeyButton* b = SpeedButton(n); b && !ResourcePicture(folder, QLatin1String(name)).isNull())
-                b->setIcon(ResourcePicture(folder, QLatin1String(name)));
+            if (TKeyButton* b = SpeedButton(n))
+                if (const QPixmap picture = ResourcePicture(folder, QLatin1String(name)); !picture.isNull())
+                    b->setIcon(picture);
     }
     if (TKeyButton* first = SpeedButton(1); first && !first->icon().isNull())
         for (int n = 2; n <= 110; ++n)

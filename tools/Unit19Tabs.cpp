@@ -173,7 +173,7 @@ void TForm19::ReleaseHotKeyFields() {
 
 void TForm19::ShowPage(OptionsPage page) {
     QWidget* sheet = page == OptionsPage::Launches ? TabSheet7 : TabSheet5;
-    if (PageControl1->currentWidget() == sheet) emit PageControl1->currentChanged(PageControl1->currentIndex());
+    if (PageControl1->currentWidget() == sheet) PageControl1Change();
     else PageControl1->setCurrentWidget(sheet);
 }
 
