@@ -1,16 +1,14 @@
 #pragma once
 // Command descriptions: blocks of the description list (TDescriptions::Lines),
-// each a header line ";;" + key + ";;" followed by its text
-// lines up to the next header or INI section line.
+// laid out as core/DescriptionFormat.h says.
+#include "core/DescriptionFormat.h"
+
 #include <QString>
 #include <QStringList>
 
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// A header line: at least 4 characters, the first two and the last two ";".
-bool IsDescriptionHeader(const QString& line);
-inline QString DescriptionHeader(const QString& key) { return QStringLiteral(";;") + key + QStringLiteral(";;"); }
 // The text lines of the block of key, empty when there is none.
 QStringList DescriptionBlock(const QStringList& lines, const QString& key);
 // Removes every block of key, then appends key's block with text (none when

@@ -2,6 +2,7 @@
 
 #include "core/CommandNames.h"
 #include "core/CommandTreeNodes.h"
+#include "core/DescriptionFormat.h"
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 
@@ -87,14 +88,10 @@ ul.sommaire { columns: 2; }
 
 QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
-// The line that starts a description: ";;key;;".
-bool isHeader(const QString& line) { return line.size() >= 4 && line.startsWith(u";;"_s) && line.endsWith(u";;"_s); }
-
 // Lines the language file's readers would take for something else: a
 // description header or a section.
 bool readsAsStructure(const QString& line) {
-    const QString t = line.trimmed();
-    return line.startsWith(u";;"_s) || (t.startsWith(u'[') && t.endsWith(u']'));
+    return line.startsWith(u";;"_s) || IsSectionLine(line);
 }
 
 // Paragraphs, and lists of the lines that begin with "- ".
@@ -126,7 +123,7 @@ Source SplitSource(const QByteArray& languageFile) {
         QString line = platform::fromCp1252(languageFile.sliced(at, next - at));
         if (line.endsWith(u'\n')) line.chop(1);
         if (line.endsWith(u'\r')) line.chop(1);
-        if (isHeader(line)) return {languageFile.left(sectionsEnd), platform::fromCp1252(languageFile.sliced(at))};
+        if (IsDescriptionHeader(line)) return {languageFile.left(sectionsEnd), platform::fromCp1252(languageFile.sliced(at))};
         if (!line.trimmed().isEmpty()) sectionsEnd = next;
         at = next;
     }
@@ -162,7 +159,7 @@ QVector<Description> ReadDescriptions(const QString& source, const QVector<Node>
     QString key;
     for (QString line : source.split(u'\n')) {
         if (line.endsWith(u'\r')) line.chop(1);
-        if (isHeader(line)) {
+        if (IsDescriptionHeader(line)) {
             key = line.mid(2, line.size() - 4);
             if (!keys.contains(key)) errors << u"Description d'un nœud inconnu : « %1 »."_s.arg(key);
             if (blocks.contains(key)) errors << u"Description donnée deux fois : « %1 »."_s.arg(key);
@@ -199,7 +196,7 @@ QByteArray LanguageFile(QByteArray sections, const QVector<Node>& nodes, const Q
     QStringList lines{QString()};  // a blank line after the sections
     for (qsizetype i = 0; i < descriptions.size(); ++i) {
         const QString key = i < nodes.size() ? nodes[i].shownKey : descriptions[i].key;
-        lines << u";;"_s + key + u";;"_s << descriptions[i].lines;
+        lines << DescriptionHeader(key) << descriptions[i].lines;
     }
     return sections + platform::toCp1252(lines.join(u"\r\n"_s) + u"\r\n"_s);
 }
