@@ -8,7 +8,6 @@
 #include "core/Dialogs.h"
 #include "core/Services.h"
 #include "editors/CommandDialog.h"
-#include "editors/DialogBackground.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "ui/FileDialog.h"
@@ -165,5 +164,4 @@ void BuildPalette(TForm1& form) {
         b->setGeometry(4 + c.place * 32, 4, 30, 30);
         QObject::connect(b, &QToolButton::clicked, &form, [&form, &c] { paletteClick(&form, c); });
     }
-    new TDialogBackground(&form);  // every numbered window but a few paints it
 }

@@ -25,6 +25,7 @@
 #include "tools/Unit19.h"
 #include "tools/Unit33.h"
 #include "ui/CrashViewer.h"
+#include "ui/DialogBackground.h"
 #include "ui/OrvanelApplication.h"
 #include "ui/Recovery.h"
 #include "ui/Unit1.h"
@@ -63,6 +64,7 @@ TForm1* CreateForms(AppServices& services) {
     InstallPluginMessages(*main, *runner);
     AddPluginMenu(*main);
     BuildPalette(*main);
+    new TDialogBackground(main);  // every numbered window but a few paints it
     BuildCommandTreeView(*main);
     BuildOtherLangMenus(*main);
     InstallSpyMenus();

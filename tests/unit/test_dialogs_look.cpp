@@ -2,7 +2,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "editors/CommandDialog.h"
-#include "editors/DialogBackground.h"
+#include "ui/DialogBackground.h"
 #include "editors/Palette.h"
 #include "editors/Unit2.h"
 #include "editors/Unit7.h"

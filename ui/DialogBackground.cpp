@@ -1,4 +1,4 @@
-#include "editors/DialogBackground.h"
+#include "ui/DialogBackground.h"
 
 #include "core/Settings.h"
 #include "look/UBackGround.h"
