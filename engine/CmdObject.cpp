@@ -55,7 +55,7 @@ CommandResult waitForObject(TRunContext& ctx, const TCmObjet& o, int timeout, QV
         }
         ctx.Wait(800);
         if (!runGoesOn(ctx)) break;
-        candidates = FindObjectWindows(ctx.Desktop(), o);
+        candidates = FindObjectWindows(ctx.Desktop(), o, ctx.Separator());
         if (candidates.isEmpty() && timeout > 0 && clock.elapsed() >= qint64(timeout) * 1000) {
             expired = true;
             break;
@@ -101,7 +101,7 @@ CommandResult ExecObject(CommandCall& c) {
     o.Choice = c.Value(o.Choice);
     const int timeout = objectTimeout(c.ctx);
 
-    QVector<quint64> candidates = FindObjectWindows(c.ctx.Desktop(), o);
+    QVector<quint64> candidates = FindObjectWindows(c.ctx.Desktop(), o, c.ctx.Separator());
     CommandResult waited;
     if (candidates.isEmpty() && o.NotFoundAction == 1) waited = waitForObject(c.ctx, o, timeout, candidates);
     if (!o.CountVariable.isEmpty() && c.Kind(o.CountVariable) != QLatin1String("No_Type"))

@@ -18,7 +18,9 @@ constexpr CriterionBit kCriteria[] = {{&TCmObjet::UseParent, kUseParent}, {&TCmO
                                       {&TCmObjet::UseClass, kUseClass},   {&TCmObjet::UseText, kUseText},
                                       {&TCmObjet::UseWidth, kUseWidth},   {&TCmObjet::UseHeight, kUseHeight}};
 
-QString classUpToColon(const QString& name) { return FieldValue(name).section(u':', 0, 0); }
+QString classUpToColon(const QString& name, QChar separator) {
+    return FieldValue(name, separator).section(u':', 0, 0);
+}
 
 QSize sizeOf(platform::Platform& desk, quint64 w) {
     QRect r;
@@ -42,8 +44,8 @@ void TCmObjet::SetAllCriteria(bool on) {
     for (const CriterionBit& c : kCriteria) this->*c.use = on;
 }
 
-QString FieldValue(const QString& value) {
-    const qsizetype at = value.indexOf(ParamSeparator());
+QString FieldValue(const QString& value, QChar separator) {
+    const qsizetype at = value.indexOf(separator);
     return at < 0 ? value : value.left(at);
 }
 
@@ -74,30 +76,32 @@ TCmObjet ObjectFromParams(const QString& params, QChar separator, bool* flagsInR
 }
 
 QString ObjectParams(const TCmObjet& o) {
-    const QStringList fields = {QString::number(o.Handle), QString::number(o.ParentHandle), FieldValue(o.Application),
-                                FieldValue(o.ClassName),   FieldValue(o.Text),             QString::number(o.Width),
-                                QString::number(o.Height), QString::number(o.NotFoundAction),
-                                QString::number(o.SeveralAction), FieldValue(o.CountVariable), FieldValue(o.Choice),
-                                QString::number(o.CriteriaFlags())};
+    const QChar sep = ParamSeparator();
+    const QStringList fields = {QString::number(o.Handle),         QString::number(o.ParentHandle),
+                                FieldValue(o.Application, sep),    FieldValue(o.ClassName, sep),
+                                FieldValue(o.Text, sep),           QString::number(o.Width),
+                                QString::number(o.Height),         QString::number(o.NotFoundAction),
+                                QString::number(o.SeveralAction),  FieldValue(o.CountVariable, sep),
+                                FieldValue(o.Choice, sep),         QString::number(o.CriteriaFlags())};
     QString s;
-    for (const QString& field : fields) s += field + ParamSeparator();
+    for (const QString& field : fields) s += field + sep;
     return s;
 }
 
-QVector<quint64> FindObjectWindows(platform::Platform& d, const TCmObjet& o) {
+QVector<quint64> FindObjectWindows(platform::Platform& d, const TCmObjet& o, QChar separator) {
     QVector<quint64> found;
     for (quint64 top : d.EnumWindows()) {
         if (o.UseApplication && mdlfnct::GetWindowExeName(d, top) != o.Application) continue;
         found << top;
         for (quint64 child : d.EnumChildWindows(top)) found << child;
     }
-    const QString wantedClass = classUpToColon(o.ClassName);
-    const QString wantedText = FieldValue(o.Text);
+    const QString wantedClass = classUpToColon(o.ClassName, separator);
+    const QString wantedText = FieldValue(o.Text, separator);
     const std::pair<bool, std::function<bool(quint64)>> tests[] = {
         {o.UseParent, [&](quint64 w) { return qint64(d.GetParent(w)) == o.ParentHandle; }},
         {o.UseApplication, [&](quint64 w) { return mdlfnct::GetWindowExeName(d, w) == o.Application; }},
-        {o.UseClass, [&](quint64 w) { return classUpToColon(mdlfnct::GetWindowClass(d, w)) == wantedClass; }},
-        {o.UseText, [&](quint64 w) { return FieldValue(mdlfnct::GetWindowCaption(d, w)) == wantedText; }},
+        {o.UseClass, [&](quint64 w) { return classUpToColon(mdlfnct::GetWindowClass(d, w), separator) == wantedClass; }},
+        {o.UseText, [&](quint64 w) { return FieldValue(mdlfnct::GetWindowCaption(d, w), separator) == wantedText; }},
         {o.UseWidth, [&](quint64 w) { return sizeOf(d, w).width() == o.Width; }},
         {o.UseHeight, [&](quint64 w) { return sizeOf(d, w).height() == o.Height; }},
     };

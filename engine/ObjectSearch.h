@@ -50,11 +50,11 @@ struct TCmObjet {
 // The object a parameter string describes. Numbers that are not read as 0;
 // flagsInRange is false when field 12 is not a number from 0 to 65535.
 TCmObjet ObjectFromParams(const QString& params, QChar separator, bool* flagsInRange = nullptr);
-// The twelve fields, each followed by the separator. A text or class holding
-// the separator is kept up to it, so that it cannot shift the fields.
+// The twelve fields, each followed by the program's separator. A text or
+// class holding the separator is kept up to it, so that it cannot shift the fields.
 QString ObjectParams(const TCmObjet& object);
 // A value as a field holds it: up to the separator.
-QString FieldValue(const QString& value);
+QString FieldValue(const QString& value, QChar separator);
 
 // The windows that meet every criterion the object has on, as the desktop
 // lists them: the top-level windows (only those of its program when that
@@ -62,7 +62,7 @@ QString FieldValue(const QString& value);
 // windows whose parent, program, class, text, width or height differ.
 // Classes compare up to their first ":", texts and classes up to the
 // separator (as fields hold them); exact and case-sensitive.
-QVector<quint64> FindObjectWindows(platform::Platform& desk, const TCmObjet& object);
+QVector<quint64> FindObjectWindows(platform::Platform& desk, const TCmObjet& object, QChar separator);
 
 // One window as the spy wizard captures it: every criterion on.
 TCmObjet DescribeWindow(platform::Platform& desk, quint64 window);

@@ -122,7 +122,7 @@ TEST_F(ObjectSearchTest, EachCriterionKeepsTheWindowsThatMeetIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QVector<quint64> found = FindObjectWindows(platform::desktop(), c.object);
+        const QVector<quint64> found = FindObjectWindows(platform::desktop(), c.object, ParamSeparator());
         // As vectors: Qt's own comparison hands memcmp a null pointer for an empty list.
         const auto asVector = [](const QVector<quint64>& v) { return std::vector<quint64>(v.begin(), v.end()); };
         EXPECT_EQ(asVector(found), asVector(c.found));
@@ -137,7 +137,7 @@ TEST_F(ObjectSearchTest, ACapturedWindowDescribesItselfWithEveryCriterion) {
     EXPECT_EQ(o.Width, 20);
     EXPECT_EQ(o.Height, 300);
     EXPECT_EQ(o.CriteriaFlags(), 254);
-    EXPECT_EQ(FindObjectWindows(platform::desktop(), o).value(0), 301u);
+    EXPECT_EQ(FindObjectWindows(platform::desktop(), o, ParamSeparator()).value(0), 301u);
     EXPECT_EQ(DescribeWindow(platform::desktop(), 100).Application, "unit_tests");
 }
 
