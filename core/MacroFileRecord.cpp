@@ -52,7 +52,8 @@ QString TMacroFileRecord::storedKeyword(const char* bytes) { return getShortStri
 bool TMacroFileData::load(const QString& fileName, QString* error) {
     bytes_.clear();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device would hold the opening or the reading for good.
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
         if (error) *error = QStringLiteral("Impossible de lire le fichier %1.").arg(fileName);
         return false;
     }

@@ -92,7 +92,7 @@ int TForm1::OpenFileMacro(const QString& fileName, TListView* list, const QStrin
         Services().ClearImageRefs();
         return rows;
     };
-    if (!QFileInfo::exists(fileName)) {
+    if (!QFileInfo(fileName).isFile()) {  // a FIFO would hold the reading for good
         MessageDlg(QStringLiteral("File not found (") + fileName + u')', MsgType::Error, mbOK);
         return finish(0);
     }

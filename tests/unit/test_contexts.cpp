@@ -6,6 +6,7 @@
 #include "engine/ListFile.h"
 #include "engine/Runner.h"
 #include "platform/Cp1252.h"
+#include "tests/support/WatchedFifo.h"
 #include "tests/unit/RunTest.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
@@ -15,15 +16,11 @@
 #include <QToolButton>
 #include <QtEndian>
 
-#include <atomic>
 #include <climits>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -149,50 +146,11 @@ TEST_F(Contexts, AFileThatIsNoRegularFileIsNotOpenedAgain) {
     EXPECT_EQ(var("B"), "fin");
 }
 
-// A FIFO watched for openings: its writing end is held, so an opening does
-// not wait, and let go at the first opening, so a read sees its end instead
-// of waiting for good.
-class WatchedFifo {
-public:
-    explicit WatchedFifo(const QString& path) {
-        const QByteArray name = QFile::encodeName(path);
-        made_ = ::mkfifo(name.constData(), 0600) == 0;
-        writer_ = ::open(name.constData(), O_RDWR | O_NONBLOCK);
-        watch_ = ::inotify_init1(IN_NONBLOCK);
-        watched_ = watch_ >= 0 && ::inotify_add_watch(watch_, name.constData(), IN_OPEN) >= 0;
-        piped_ = ::pipe(stop_) == 0;
-        thread_ = std::thread([this] {
-            pollfd fds[2] = {{watch_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
-            while (::poll(fds, 2, -1) > 0 && !(fds[1].revents & POLLIN)) {
-                char event[sizeof(inotify_event) + NAME_MAX + 1];
-                if (::read(watch_, event, sizeof event) <= 0) continue;
-                opened_ = true;
-                ::close(std::exchange(writer_, -1));
-                return;
-            }
-        });
-    }
-    ~WatchedFifo() {
-        if (piped_) (void)!::write(stop_[1], "x", 1);
-        thread_.join();
-        for (int fd : {writer_, watch_, stop_[0], stop_[1]})
-            if (fd >= 0) ::close(fd);
-    }
-    bool ready() const { return made_ && writer_ >= 0 && watched_ && piped_; }
-    bool opened() const { return opened_; }
-
-private:
-    bool made_ = false, watched_ = false, piped_ = false;
-    int writer_ = -1, watch_ = -1, stop_[2] = {-1, -1};
-    std::atomic<bool> opened_{false};
-    std::thread thread_;
-};
-
 // A context naming as its macro something that is no regular file (a FIFO
 // would hold the opening for good): never opened, the message, nothing
 // restored and nothing run.
 TEST_F(Contexts, AMacroThatIsNoRegularFileIsNotOpened) {
-    const WatchedFifo fifo(path("tube.mcr"));
+    WatchedFifo fifo(path("tube.mcr"));
     ASSERT_TRUE(fifo.ready());
     openMacro(macroRows({{"Variable", "B;fin;Alpha;"}}));
     Context c{path("tube.mcr"), packedAge(path("tube.mcr")), 2};

@@ -1,4 +1,6 @@
+#include "core/MacroFileRecord.h"
 #include "core/ProcessPriority.h"
+#include "tests/support/WatchedFifo.h"
 #include "tests/unit/test_macrofile_support.h"
 #include "ui/Unit29.h"
 
@@ -179,6 +181,21 @@ TEST_F(MacroFileTest, DamagedFilesKeepTheirWholeRecords) {
     EXPECT_EQ(form->OpenFileMacro(path("none.mcr"), form->ListView1, QString(), -1), 0);
     EXPECT_EQ(messageTexts(), QStringList({"File not found (" + path("none.mcr") + ")"}));
     EXPECT_EQ(messages.shown[0].type, MsgType::Error);
+}
+
+// A macro path that names no regular file (a FIFO would hold the reading
+// for good) is not found, and the file reader never opens it either.
+TEST_F(MacroFileTest, APathThatIsNoRegularFileIsNotOpened) {
+    WatchedFifo fifo(path("tube.mcr"));
+    ASSERT_TRUE(fifo.ready());
+    messages.shown.clear();
+    EXPECT_EQ(form->OpenFileMacro(path("tube.mcr"), form->ListView1, QString(), -1), 0);
+    EXPECT_EQ(messageTexts(), QStringList({"File not found (" + path("tube.mcr") + ")"}));
+    TMacroFileData data;
+    QString error;
+    EXPECT_FALSE(data.load(path("tube.mcr"), &error));
+    EXPECT_EQ(error, "Impossible de lire le fichier " + path("tube.mcr") + ".");
+    EXPECT_FALSE(fifo.opened());
 }
 
 // A file of no bytes opens, through both readers, as an empty macro with a warning.
