@@ -50,7 +50,8 @@ bool Debug::CheckMacro(const TMacroDocument& list, TCheckReport& report) {
         AddCheckError(report, 0, kAvertissement, kCheckDisabled, 0);
         return true;
     }
-    if (QVector<TIgnoreMsg>* ignoredMessages = report.IgnoredMessages())
+    // Only a pass over the macro that ignores them tells which ignored warnings are still met.
+    if (QVector<TIgnoreMsg>* ignoredMessages = report.IgnoredMessages(); ignoredMessages == &list.IgnoredMessages)
         for (TIgnoreMsg& ignored : *ignoredMessages) ignored.StillPresent = false;
     const bool result = checkRows(list, report);
     if (list.count() > 300) QCoreApplication::processEvents();  // the progress window is gone

@@ -128,6 +128,19 @@ TEST_F(CheckerTest, IgnoredWarningDisappearsForEveryRowAndComesBack) {
     EXPECT_EQ(checkList(), QStringList{W(1, "Commande inutile puisque aucun paramètre")});
 }
 
+// Checking another document (a recording read back) leaves the macro's
+// ignored warnings as its own last pass found them, so a save keeps them.
+TEST_F(CheckerTest, CheckingAnotherDocumentKeepsTheIgnoredWarningsMet) {
+    setRows({{"Type", ""}});
+    form->Macro->IgnoredMessages.append({QStringLiteral("1"), QStringLiteral("Commande inutile puisque aucun paramètre")});
+    form->ControlAll(form->ListView1);
+    ASSERT_TRUE(form->Macro->IgnoredMessages[0].StillPresent);
+    TMacroDocument other;
+    other.add({QStringLiteral("Type"), QStringLiteral("x"), 0});
+    Debug::CheckMacro(other, Debug::ProgramCheckReport());
+    EXPECT_TRUE(form->Macro->IgnoredMessages[0].StillPresent);
+}
+
 TEST_F(CheckerTest, IgnoredErrorNeitherListsNorFails) {
     setRows({{"Bidule", ""}});
     form->Macro->IgnoredMessages.append({QStringLiteral("1"), QStringLiteral("<unknown>"), false});
