@@ -13,7 +13,6 @@
 #include <QDateTime>
 #include <QTime>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -35,11 +34,6 @@ QString demangle(const char* name) {
 
 QString hex8(quintptr value) { return ReportAddress(value); }
 
-void writeStderr(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
 // An exception that escaped everything: said on the standard error and, as
 // the message of the abort's report, in the internal-error window.
 [[noreturn]] void onTerminate() {
@@ -60,7 +54,7 @@ void writeStderr(const QString& text) {
     uDebugEx::AddressToProcedure(offset, procedure);
     text += QStringLiteral(" à 0x") + hex8(lastThrow) + u' ' + unit + u' ' + procedure + u' ' +
             uDebugEx::AddressToUnitLine(offset);
-    writeStderr(text);
+    WriteErrorLine(text);
     SetCrashReason(text.trimmed());
     std::abort();
 }

@@ -34,9 +34,11 @@ QString ContextFolder() { return platform::programFile(QStringLiteral("Sauvegard
 
 bool Unattended() { return Services().Run().State().AutoRun || StartMode().commandLineRun; }
 
-void ReportUnattended(const QString& text) {
-    std::fprintf(stderr, "Orvanel : %s\n", text.toLocal8Bit().constData());
+void WriteErrorLine(const QString& line) {
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
 }
+
+void ReportUnattended(const QString& text) { WriteErrorLine(QStringLiteral("Orvanel : ") + text); }
 
 void EndUnattendedRun() { Services().EndUnattendedRun(); }

@@ -72,7 +72,9 @@ QString ContextFolder();
 // A macro given on the command line runs without a person at the screen:
 // its message boxes go to the standard error with their default answer.
 bool Unattended();
-// Writes a message of an unattended run to the standard error.
+// Writes a line to the standard error, at once.
+void WriteErrorLine(const QString& line);
+// Writes a message of an unattended run to the standard error ("Orvanel : " + text).
 void ReportUnattended(const QString& text);
 // Ends the program after an unattended run (CoreServices::EndUnattendedRun:
 // the main window closes); the program body then exits with 1 when

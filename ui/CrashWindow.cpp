@@ -15,7 +15,6 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <cstdio>
 
 namespace {
 
@@ -48,11 +47,6 @@ QStringList runLines(TForm1* form) {
     lines << QString() << QStringLiteral("***** VarUse *****");
     for (const ParamValue& v : used) lines << v.name + QStringLiteral(":'") + v.value + QStringLiteral("'[") + v.kind + u']';
     return lines;
-}
-
-void writeStderr(const QString& text) {
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
 }
 
 }  // namespace
@@ -88,7 +82,7 @@ void BuildErrorReport(const QString& className, const QString& message, quintptr
                                         uDebugEx::AddressToMapOffset(address), className);
     lines << runLines(Form1);
     report->Memo1->setPlainText(lines.join(u'\n'));
-    if (Services().Run().State().AutoRun) writeStderr(lines.join(u'\n'));
+    if (Services().Run().State().AutoRun) WriteErrorLine(lines.join(u'\n'));
     report->show();
 }
 
@@ -105,7 +99,7 @@ void TForm1::ShowInternalError(const QString& message) {
     if (state.MacroRunning) state.RunEndedInError = true;
     Stop1Click();
     if (state.AutoRun) {  // nobody is there to close the box
-        writeStderr(lines.join(u'\n'));
+        WriteErrorLine(lines.join(u'\n'));
         return;
     }
     Services().ShowModal(*box);

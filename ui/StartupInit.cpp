@@ -6,6 +6,7 @@
 #include "core/MacroFile.h"
 #include "core/ProcessPriority.h"
 #include "core/RunControl.h"
+#include "core/RunState.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -33,7 +34,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -42,8 +42,7 @@ const QString kLoadingText = QStringLiteral("Chargement des commandes en cours, 
 
 // Start-up stops: the reason goes to standard error.
 bool startupError(const QString& text) {
-    std::fputs((QStringLiteral("Orvanel : ") + text + u'\n').toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
+    ReportUnattended(text);
     return false;
 }
 
