@@ -23,7 +23,6 @@ TEST_F(LanguagesDesktopTest, ATranslatedTreeOpensTheBuiltInDialog) {
     ASSERT_TRUE(lng.open(QIODevice::WriteOnly));
     lng.write(platform::toCp1252(QStringLiteral("[Form1]\r\nItem1=Tastatur\r\n")));
     lng.close();
-    form->TreeView1->FillNames();
     LoadLanguageFile(QStringLiteral("Test"));
     QTreeWidget* tree = form->TreeView1;
     QTreeWidgetItem* keyboard = tree->topLevelItem(0);

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 MessageRecorder::MessageRecorder() {
     testServices().onMessage = [this](const MessageRequest& r) {
@@ -39,6 +40,14 @@ QStringList MessageRecorder::texts() const {
 TRunState& RunState() { return Services().Run().State(); }
 
 TVariables& Variables() { return Services().Run().Vars(); }
+
+void WhenInputBoxShows(const std::function<void(QWidget&)>& act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"Saisie" && w->isVisible()) return act(*w);
+        ADD_FAILURE() << "no input box";
+    });
+}
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());

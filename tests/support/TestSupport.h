@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -26,6 +27,10 @@ public:
 // and read back (absent: what a missing file gives).
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path, const QByteArray& absent = {});
+
+class QWidget;
+// Acts on the input box ("Saisie") once it shows.
+void WhenInputBoxShows(const std::function<void(QWidget&)>& act);
 
 class QTextDocument;
 class TForm1;

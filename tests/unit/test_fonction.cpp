@@ -89,6 +89,7 @@ TEST_F(Fonction, BadPositionsAreReportedAndWriteNothing) {
              {"R;Handle;Texte;4242;", "Numéro de handle invalide."},  // no such window
              {"R;Paramètre d'exécution;Paramètre n°;un;", "Numéro du paramètre d'exécution invalide."},
              {"R;Disque;Taille Totale;c;", "Lettre de lecteur invalide."},
+             {"R;Disque;Type de disque;;", "Lettre de lecteur invalide."},
          }) {
         EXPECT_EQ(fonction(params), "?") << params.toStdString();
         EXPECT_EQ(error(), message);
@@ -216,13 +217,14 @@ TEST_F(Fonction, Disks) {
     EXPECT_FALSE(fonction("R;Disque;Type de disque;/;").isEmpty());
     EXPECT_EQ(fonction("R;Disque;Inconnue;/;"), "");
     // Other programs write and delete meanwhile (a build, the other tests): the
-    // free size lies between two readings, give or take what they moved.
-    constexpr double kMoved = 256e6;
+    // free size lies between two readings, give or take what they moved, which
+    // stays well below the few percent a wrong unit would make.
     const qint64 before = platform::DiskOf("/").bytesFree;
     const double free = fonction("R;Disque;Taille Disponible;/;").toDouble() * 1e6;
     const qint64 after = platform::DiskOf("/").bytesFree;
-    EXPECT_GE(free + kMoved, double(qMin(before, after)));
-    EXPECT_LE(free - kMoved, double(qMax(before, after)));
+    const double moved = qMin(256e6, 0.01 * double(before));
+    EXPECT_GE(free + moved, double(qMin(before, after)));
+    EXPECT_LE(free - moved, double(qMax(before, after)));
 }
 
 TEST_F(Fonction, Files) {

@@ -250,7 +250,6 @@ TEST_P(ShippedLanguageFiles, NameEveryNodeOfTheCommandTree) {
 // Texts the program writes itself or takes from the names of commands speak
 // the language too; back in French they are the built-in ones.
 TEST_F(ShippedLanguageFiles, TheProgramsOwnTextsSpeakTheLanguage) {
-    form->TreeView1->FillNames();
     setRows({{u"Pause"_s, u"1;Sec;"_s}, {u"Pause"_s, u"2;Sec;"_s}});
     TForm1::Select_unique(form->ListView1, 0);
     auto node = [](const char* builtIn) {
@@ -280,12 +279,9 @@ TEST_F(ShippedLanguageFiles, TheProgramsOwnTextsSpeakTheLanguage) {
     };
     auto inputBoxButton = [] {
         QString text, entry;
-        QTimer::singleShot(0, [&text] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != u"Saisie" || !w->isVisible()) continue;
-                text = w->findChild<QPushButton*>()->text();
-                w->close();
-            }
+        WhenInputBoxShows([&text](QWidget& box) {
+            text = box.findChild<QPushButton*>()->text();
+            box.close();
         });
         RunInputBox(u"Titre"_s, u"Invite"_s, entry, false);
         return text;

@@ -49,13 +49,10 @@ class LanguageTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        form->TreeView1->FillNames();
-        form->Descriptions.ShownKey.clear();
         ResetMessageTexts();
     }
     void TearDown() override {
         ResetMessageTexts();
-        form->Descriptions.ShownKey.clear();
         MainWindowTest::TearDown();
     }
     void writeLanguage(const QString& name, const QString& text) {

@@ -7,7 +7,6 @@
 #include "ui/Unit1.h"
 
 #include "tests/support/TestSupport.h"
-#include "tests/unit/HandlerSwap.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,8 +164,6 @@ TEST_F(MdlfnctDesktop, DiskInfo) {
     EXPECT_TRUE(DiskInfo("/", 2).contains('.'));
     EXPECT_EQ(DiskInfo("/", 7), "");
     EXPECT_EQ(DiskInfo("", 0), "");
-    RunRow(runner(), "Fonction", "R;Disque;Type de disque;;");  // the row's handler reports the drive that is no folder
-    EXPECT_TRUE(reportDocument().toPlainText().contains("Lettre de lecteur invalide."));
 }
 
 TEST_F(MdlfnctDesktop, PowerStateGoesThroughTheDesktop) {

@@ -244,8 +244,8 @@ struct Program {
             const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
             return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : -1;
         };
-        for (qint64 last = -1, now = used(); now != last; last = now, now = used())
-            if (process.waitForFinished(500)) return false;
+        for (qint64 last = -2, now = used(); now != last; last = now, now = used())
+            if (now < 0 || process.waitForFinished(500)) return false;
         return true;
     }
     QTemporaryDir home;

@@ -28,18 +28,9 @@ namespace {
 
 using ViewsTest = MainWindowTest;
 
-// Acts on the input box once it shows.
-void whenInputBoxShows(const std::function<void(QWidget&)>& act) {
-    QTimer::singleShot(0, [act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"Saisie" && w->isVisible()) return act(*w);
-        ADD_FAILURE() << "no input box";
-    });
-}
-
 TEST(InputBox, ValiderConfirmsTheTextTyped) {
     QString text = "old";
-    whenInputBoxShows([](QWidget& box) {
+    WhenInputBoxShows([](QWidget& box) {
         EXPECT_EQ(box.windowTitle(), "Titre");
         EXPECT_EQ(box.findChild<QLabel*>("Label1")->text(), "Invite");
         auto* edit = box.findChild<QLineEdit*>("Edit1");
@@ -56,7 +47,7 @@ TEST(InputBox, ValiderConfirmsTheTextTyped) {
 
 TEST(InputBox, ClosingCancelsAndKeepsTheText) {
     QString text = "old";
-    whenInputBoxShows([](QWidget& box) {
+    WhenInputBoxShows([](QWidget& box) {
         auto* edit = box.findChild<QLineEdit*>("Edit1");
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
         edit->setText("typed");
@@ -68,7 +59,7 @@ TEST(InputBox, ClosingCancelsAndKeepsTheText) {
 
 TEST(InputBox, EnterConfirms) {
     QString text;
-    whenInputBoxShows([](QWidget& box) {
+    WhenInputBoxShows([](QWidget& box) {
         auto* edit = box.findChild<QLineEdit*>("Edit1");
         edit->setText("12");
         emit edit->returnPressed();
