@@ -129,6 +129,15 @@ TEST_F(ObjectSearchTest, EachCriterionKeepsTheWindowsThatMeetIt) {
     }
 }
 
+// Texts compare up to the separator the search is given: a sub-macro's own
+// settings may name another one than the program's.
+TEST_F(ObjectSearchTest, TextsCompareUpToTheSeparatorGiven) {
+    TCmObjet o = criteria(kUseText);
+    o.Text = "bash#autre";
+    EXPECT_EQ(FindObjectWindows(platform::desktop(), o, u'#').size(), 2);
+    EXPECT_TRUE(FindObjectWindows(platform::desktop(), o, u';').isEmpty());
+}
+
 TEST_F(ObjectSearchTest, ACapturedWindowDescribesItselfWithEveryCriterion) {
     const TCmObjet o = DescribeWindow(platform::desktop(), 301);
     EXPECT_EQ(o.Handle, 301);
