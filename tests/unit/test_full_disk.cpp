@@ -2,7 +2,8 @@
 // run and the exports fail aloud. The disk is a
 // 64 KiB file system filled to its last byte, mounted in a private mount
 // namespace of a child run of this test, so nothing outside sees it. Where no
-// private mount can be made, a file-size limit makes the writes fail alike.
+// private mount can be made, a file-size limit of 0 makes every write fail
+// alike, however short.
 #include "core/CplBrd.h"
 #include "core/MacroFile.h"
 #include "core/RunState.h"
@@ -61,7 +62,7 @@ protected:
             std::signal(SIGXFSZ, SIG_IGN);
             getrlimit(RLIMIT_FSIZE, &limit_);
             rlimit tight = limit_;
-            tight.rlim_cur = 64;
+            tight.rlim_cur = 0;
             limited_ = setrlimit(RLIMIT_FSIZE, &tight) == 0;
             return QString::fromLocal8Bit(std::strerror(EFBIG));
         }
@@ -148,8 +149,7 @@ TEST_F(FullDisk, WritesThatDoNotReachTheirFileFailAloud) {
     settings().GeneralActive = false;
     settings().CheckBeforeRun = false;
     qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));  // the trash on the full disk too
-    // Whole pages (nothing more fits in their last one), past the file-size
-    // limit that stands in for a full disk elsewhere.
+    // Whole pages: nothing more fits in their last one.
     const QByteArray old(4096, 'a');
     const QString file = path("f.txt");
     ASSERT_TRUE(QDir().mkpath(path("r")));
