@@ -6,6 +6,7 @@
 #include "core/KeyBoard.h"
 #include "core/MessageTexts.h"
 #include "editors/Unit4.h"
+#include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/TestServices.h"
@@ -245,6 +246,31 @@ TEST_P(ShippedLanguageFiles, NameEveryNodeOfTheCommandTree) {
     for (int i = 1; i <= BuiltInCommandNodes(); ++i)
         if (!file.ValueExists(u"Form1"_s, u"Item%1"_s.arg(i))) missing << u"Item%1"_s.arg(i);
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
+}
+
+// Each comparison of "Examine" says, as the command's own description does,
+// which of the two next rows runs: a loop built from one of them alone lost
+// its second row.
+TEST_F(ShippedLanguageFiles, EachComparisonSaysWhichRowRuns) {
+    struct Case {
+        const char* language;
+        std::array<const char*, 4> comparisons;
+        const char* rows;
+    } const cases[] = {
+        {"English", {"Equal", "Different", "Lower", "Greater"},
+         "When true, the next row runs; otherwise, the one after it."},
+        {"Français", {"Égale", "Différent", "Inférieur", "Supérieur"},
+         "Si c'est vrai, la ligne suivante s'exécute ; sinon, celle d'après."},
+    };
+    for (const Case& c : cases) {
+        QFile file(QStringLiteral(SHIPPED_TEXTS "/") + QString::fromUtf8(c.language) + u".lng"_s);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = platform::cp1252Lines(file.readAll());
+        for (const char* comparison : c.comparisons) {
+            const QString key = u"Examine > "_s + QString::fromUtf8(comparison);
+            EXPECT_TRUE(DescriptionBlock(lines, key).join(u' ').contains(QString::fromUtf8(c.rows))) << key.toStdString();
+        }
+    }
 }
 
 // Texts the program writes itself or takes from the names of commands speak
