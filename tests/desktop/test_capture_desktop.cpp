@@ -65,12 +65,17 @@ TEST_F(CaptureDesktop, TheCaptureKeyTakesTheScreenAroundTheCursor) {
     for (const QString& expected : {u"ImgRef0"_s, u"ImgRef1"_s}) {
         Form5->ShowForAdd();
         ASSERT_TRUE(waitFor([] { return Form5->isVisible(); }));
-        // The first press starts the following; the second, pressed from inside it, stops it.
+        // The first press starts the following; the second, pressed from inside it once it
+        // follows, stops it.
         bool following = false;
-        QTimer::singleShot(500, [&] {
-            following = !Form5->Capture;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (Form5->Capture) return;
+            following = true;
+            poll.stop();
             desktoptest::run("xdotool", {"key", "alt+c"});
         });
+        poll.start(50);
         ASSERT_TRUE(desktoptest::run("xdotool", {"key", "alt+c"}));
         ASSERT_TRUE(waitFor([&] { return following && !Form5->Preview.isNull(); }));
         EXPECT_EQ(Form5->ComboBox1->currentText(), u"300"_s);
