@@ -86,20 +86,24 @@ quintptr LastThrowAddress() { return lastThrow; }
 QString ReportAddress(quintptr value) { return QStringLiteral("%1").arg(value, 8, 16, QChar(u'0')).toUpper(); }
 
 QStringList ReportHeadLines(const QDateTime& when, const QString& message, quintptr address, qint64 offset,
-                            const QString& className) {
+                            const QString& className, const QString& library) {
     QString unit, procedure;
     uDebugEx::AddressToUnit(offset, unit);
     uDebugEx::AddressToProcedure(offset, procedure);
-    // A plug-in command's module would be named here once plug-ins are loaded.
     return {ReportDateLine(when),
             QStringLiteral("Version :") + ProgramVersionText(),
-            QStringLiteral("Module :") + QCoreApplication::applicationFilePath(),
+            QStringLiteral("Module :") + (library.isEmpty() ? QCoreApplication::applicationFilePath() : library),
             QStringLiteral("Message :") + message,
             QStringLiteral("Addr exception : 0x") + hex8(address),
             QStringLiteral("Class :") + className,
             QStringLiteral("File :") + unit,
             QStringLiteral("Procedure :") + procedure,
             QStringLiteral("Line Nr :") + uDebugEx::AddressToUnitLine(offset)};
+}
+
+QString ReportEditedLine(bool modifying, int selectedRow) {
+    return QStringLiteral("Edited :") + (modifying ? QStringLiteral("True") : QStringLiteral("False")) +
+           (modifying && selectedRow >= 0 ? QStringLiteral(" (%1)").arg(selectedRow + 1) : QString());
 }
 
 void ShowInternalError(const QString& message) { Services().ShowInternalError(message); }

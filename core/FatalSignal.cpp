@@ -32,7 +32,7 @@ constexpr size_t kPath = 4096;
 constexpr int kUsedMost = 20;
 constexpr ptrdiff_t kPieceText = 1024, kLineText = 4 * kPieceText;
 struct KeptRow {
-    QString keyword, params;
+    QString keyword, params, library;
     ParamValue used[kUsedMost];
     int usedCount = 0;
 };
@@ -48,6 +48,7 @@ uintptr_t programEnd = 0;  // of its code: the addresses past it are the librari
 // The row is kept in the slot the handler does not read, then shown.
 KeptRow keptRows[2];
 std::atomic<int> shownRow{0};
+std::atomic<int> selectedRow{-1};
 
 // Text as UTF-8 into [out, stop), control characters as blanks, cut where
 // the room ends; the end of what was written.
@@ -140,12 +141,14 @@ void writeLog(int signal, const siginfo_t* info, void* context) {
     out.dec(long(::time(nullptr))) << "\nRun : " << (run.MacroRunning ? "True " : "False ");
     out.dec(run.CurrentOrderIndex + 1) << " ";
     out.dec(run.SubMacroLevel) << " ";
-    out.dec(run.SubMacroRow + 1) << "\nEdited : " << (RowEditing().modifying ? "True" : "False") << "\nMacro : " << macroPath << "\n";
+    out.dec(run.SubMacroRow + 1) << "\nEdited : " << (RowEditing().modifying ? "True " : "False ");
+    out.dec(selectedRow.load() + 1) << "\nMacro : " << macroPath << "\n";
     if (*reason) out << "Raison : " << reason << "\n";
     if (run.MacroRunning) {
         const KeptRow& row = keptRows[shownRow.load()];
         writeLine(fd, {u"Commande : ", row.keyword});
         writeLine(fd, {u"Params : ", row.params});
+        if (!row.library.isEmpty()) writeLine(fd, {u"Module : ", row.library});
         for (const ParamValue& v : std::span(row.used, row.usedCount))
             writeLine(fd, {u"VarUse : ", v.name, u":'", v.value, u"'[", v.kind, u"]"});
     }
@@ -228,12 +231,16 @@ void SetCrashMacroPath(const QString& path) { copyText(macroPath, path); }
 
 void SetCrashReason(const QString& text) { copyText(reason, text); }
 
-void KeepCrashRow(const QString& keyword, const QString& params, const QVector<ParamValue>& used) {
+void KeepCrashRow(const QString& keyword, const QString& params, const QVector<ParamValue>& used,
+                  const QString& library) {
     const int next = 1 - shownRow.load(std::memory_order_relaxed);
     KeptRow& row = keptRows[next];
     row.keyword = keyword;
     row.params = params;
+    row.library = library;
     row.usedCount = int(std::min<qsizetype>(used.size(), kUsedMost));
     std::copy_n(used.cbegin(), row.usedCount, row.used);
     shownRow.store(next, std::memory_order_release);
 }
+
+void SetCrashSelectedRow(int row) { selectedRow.store(row); }

@@ -107,6 +107,8 @@ public:
     virtual PluginCheck CheckPluginRow(const QString&, const QString&) { return {}; }
     // The icon of a plug-in command; -1 when none.
     virtual int PluginIcon(const QString&) { return -1; }
+    // The library of a plug-in command; empty when none.
+    virtual QString PluginLibrary(const QString&) { return {}; }
     // Edits a plug-in row through its library; false when its keyword is no loaded plug-in.
     virtual bool EditPluginRow(int) { return false; }
     virtual void RegisterStartupHotKeys() {}

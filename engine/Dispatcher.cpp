@@ -193,10 +193,10 @@ void TRunner::Execute_commande(TMacroDocument* list, int& index, TActiveOrder& a
     }
     if (index >= list->count()) return;
     const MacroCommand row = list->item(index);
-    // A crash's report names the row and the variables it uses.
+    // A crash's report names the row, the variables it uses and the plug-in that runs it.
     QVector<ParamValue> used;
     ExpandParamValues(list, index, used);
-    KeepCrashRow(row.keyword, row.params, used);
+    KeepCrashRow(row.keyword, row.params, used, ctx_.Plugins.LibraryOf(row.keyword));
     if (report_.Active) AddToRapport(row.keyword, row.params);
     ++state_.ExecutedCount;
     const int at = index;

@@ -130,6 +130,11 @@ int TPlugins::IndexOf(const QString& keyword) const {
     return -1;
 }
 
+QString TPlugins::LibraryOf(const QString& keyword) const {
+    const int index = IndexOf(keyword);
+    return index < 0 ? QString() : Orders[index].LibraryPath;
+}
+
 int TPlugins::IndexOfModule(quint64 module) const {
     for (int i = 1; i < Orders.size(); ++i)
         if (Orders[i].Module != 0 && Orders[i].Module == module && !Orders[i].Name.isEmpty()) return i;

@@ -83,6 +83,8 @@ public:
     int Load(const QString& path);
     // The first plug-in whose Name is that keyword (exact); -1 when none.
     int IndexOf(const QString& keyword) const;
+    // That plug-in's library; empty when none.
+    QString LibraryOf(const QString& keyword) const;
     // The plug-in of a module handle; 0 when no loaded plug-in has it.
     int IndexOfModule(quint64 module) const;
     // The run-time handler of a plug-in keyword: its ExecuteOrder with the

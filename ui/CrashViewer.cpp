@@ -61,13 +61,15 @@ QStringList CrashReportLines(const QByteArray& log) {
                      .arg(ReportAddress(hexValue(field.value(QStringLiteral("Adresse")))));
     QStringList lines{QStringLiteral("Class :") + name};
     lines << ReportHeadLines(QDateTime::fromSecsSinceEpoch(field.value(QStringLiteral("Heure")).toLongLong()), message,
-                             at, offsetOf(at), name);
+                             at, offsetOf(at), name, field.value(QStringLiteral("Module")));
     // "Run : True 5 0 1": the flag, the row, the sub-macro level and its row.
     const QStringList run = field.value(QStringLiteral("Run")).split(u' ');
     const bool running = run.value(0) == u"True";
     const QString position = run.value(2).toInt() > 0 ? QStringLiteral("%1.%2").arg(run.value(1), run.value(3)) : run.value(1);
+    // "Edited : True 2": the flag and the selected row, 0 for none.
+    const QStringList edited = field.value(QStringLiteral("Edited")).split(u' ');
     lines << QStringLiteral("Run :") + run.value(0) + (running ? QStringLiteral(" (") + position + u')' : QString())
-          << QStringLiteral("Edited :") + field.value(QStringLiteral("Edited"))
+          << ReportEditedLine(edited.value(0) == u"True", edited.value(1).toInt() - 1)
           << QStringLiteral("Commande:") + field.value(QStringLiteral("Commande"))
           << QStringLiteral("Params:") + field.value(QStringLiteral("Params")) << QString()
           << QStringLiteral("***** VarUse *****") << used

@@ -13,6 +13,7 @@
 #include "ui/Unit34.h"
 
 #include <QDateTime>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -25,6 +26,15 @@ public:
     ~MapHolder() override { uDebugEx::FreeMapFile(); }
 };
 
+// The library of the plug-in whose row the report names; empty for a
+// built-in command's.
+QString rowLibrary(TForm1* form) {
+    TMacroDocument* list = nullptr;
+    int row = 0;
+    form->GetExecPosition(list, row);
+    return list && list->hasRow(row) ? Services().PluginLibrary(list->keyword(row)) : QString();
+}
+
 // The run line, the edit line, the current command and the variables it uses.
 QStringList runLines(TForm1* form) {
     TMacroDocument* list = nullptr;
@@ -36,9 +46,7 @@ QStringList runLines(TForm1* form) {
     QStringList lines;
     lines << QStringLiteral("Run :") + TForm1::BoolToText(state.MacroRunning) +
                  (state.MacroRunning ? QStringLiteral(" (") + position + u')' : QString());
-    const int selected = form->ListView1->selectedIndex();
-    lines << QStringLiteral("Edited :") + TForm1::BoolToText(RowEditing().modifying) +
-                 (RowEditing().modifying && selected >= 0 ? QStringLiteral(" (%1)").arg(selected + 1) : QString());
+    lines << ReportEditedLine(RowEditing().modifying, form->ListView1->selectedIndex());
     const bool exists = list && list->hasRow(row);
     lines << QStringLiteral("Commande:") + (exists ? list->keyword(row) : QString());
     lines << QStringLiteral("Params:") + (exists ? list->params(row) : QString());
@@ -55,9 +63,16 @@ void InstallCrashHandler(TForm1* form) {
     uDebugEx::LoadMapFile();
     new MapHolder(form);
     InstallTerminateHandler();
-    // The open macro, as a fatal signal's report names it.
+    // The open macro and the row a dialog may modify, as a fatal signal's report names them.
     SetCrashMacroPath(ShownMacroPath(*form->Macro));
     QObject::connect(form->Macro, &TMacroDocument::pathChanged, form, [form] { SetCrashMacroPath(ShownMacroPath(*form->Macro)); });
+    // The selected row moves with the selection, and with rows added, deleted or moved before it.
+    const auto keepSelected = [form] { SetCrashSelectedRow(form->ListView1->selectedIndex()); };
+    QObject::connect(form->ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, form, keepSelected);
+    QObject::connect(form->Macro, &QAbstractItemModel::rowsInserted, form, keepSelected);
+    QObject::connect(form->Macro, &QAbstractItemModel::rowsRemoved, form, keepSelected);
+    QObject::connect(form->Macro, &QAbstractItemModel::rowsMoved, form, keepSelected);
+    QObject::connect(form->Macro, &QAbstractItemModel::modelReset, form, keepSelected);
 }
 
 bool OrvanelApplication::notify(QObject* receiver, QEvent* event) {
@@ -79,7 +94,7 @@ void BuildErrorReport(const QString& className, const QString& message, quintptr
     report->Memo1->clear();
     report->Panel1->setText(QStringLiteral("Class :") + className);
     QStringList lines = ReportHeadLines(QDateTime::currentDateTime(), message, address,
-                                        uDebugEx::AddressToMapOffset(address), className);
+                                        uDebugEx::AddressToMapOffset(address), className, rowLibrary(Form1));
     lines << runLines(Form1);
     report->Memo1->setPlainText(lines.join(u'\n'));
     if (Services().Run().State().AutoRun) WriteErrorLine(lines.join(u'\n'));

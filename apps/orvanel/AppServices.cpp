@@ -105,6 +105,10 @@ int AppServices::PluginIcon(const QString& keyword) {
     return index < 0 ? -1 : runner_->Plugins().Orders[index].ImageIndex;
 }
 
+QString AppServices::PluginLibrary(const QString& keyword) {
+    return runner_ ? runner_->Plugins().LibraryOf(keyword) : QString();
+}
+
 bool AppServices::EditPluginRow(int row) { return runner_ && ::EditPluginRow(runner_->Plugins(), row); }
 
 void AppServices::RegisterStartupHotKeys() {

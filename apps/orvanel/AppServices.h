@@ -39,6 +39,7 @@ public:
     bool PluginKnown(const QString& keyword) override;
     PluginCheck CheckPluginRow(const QString& keyword, const QString& params) override;
     int PluginIcon(const QString& keyword) override;
+    QString PluginLibrary(const QString& keyword) override;
     bool EditPluginRow(int row) override;
     void RegisterStartupHotKeys() override;
     // A hotkey a program not ours holds is said once, and marked in the

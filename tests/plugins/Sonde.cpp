@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -44,7 +45,7 @@ const char* edited() {
 }
 
 // "send M L", "post NAME VALUE", "label TEXT", "labelonce TEXT", "error CODE TEXT", "throw TEXT", "stop [MS]",
-// "crash", "hang".
+// "crash", "hang [FILE]" (FILE written first: the row is in the plug-in).
 void act(const std::string& params) {
     std::istringstream in(params);
     std::string verb;
@@ -74,6 +75,7 @@ void act(const std::string& params) {
     } else if (verb == "crash") {
         *static_cast<volatile int*>(nullptr) = 1;
     } else if (verb == "hang") {
+        if (!rest.empty()) std::ofstream(rest) << "hang\n";
         for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
 }

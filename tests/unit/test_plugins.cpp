@@ -15,8 +15,10 @@
 #include "tests/support/TestSupport.h"
 #include "tests/unit/RunFixture.h"
 #include "tools/Unit19.h"
+#include "ui/CrashWindow.h"
 #include "ui/History.h"
 #include "ui/Unit1.h"
+#include "ui/Unit34.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -502,6 +505,36 @@ TEST_F(PluginTest, StopEndsTheWaitForARowThatHangs) {
     setRows({{"Sonde", "error 7 suite"}});
     run();
     EXPECT_EQ(var("[ERROR]"), "suite");
+}
+
+// An exception while a plug-in runs a row is this program's, in the plug-in's
+// call: its report names the plug-in's library as the module; a built-in
+// row's names the program.
+TEST_F(PluginTest, ACrashReportDuringItsRowNamesItsLibrary) {
+    const int i = loadSonde();
+    ASSERT_GT(i, 0);
+    const QString started = home.filePath("started.txt");  // written by the plug-in in its row
+    setRows({{"Sonde", "hang " + started}});
+    QStringList report;
+    QTimer inRow;
+    QObject::connect(&inRow, &QTimer::timeout, form, [&] {
+        if (!QFile::exists(started)) return;
+        inRow.stop();
+        BuildErrorReport("std::runtime_error", "panne", 0);
+        report = Form34->Memo1->toPlainText().split(u'\n');
+        form->Stop1Click();
+    });
+    inRow.start(20);
+    run();
+    ASSERT_GE(report.size(), 3);
+    EXPECT_EQ(report[2], "Module :" + plugins().Orders[i].LibraryPath);
+    EXPECT_TRUE(report.contains("Commande:Sonde"));
+    setRows({{"Variable", "A;1;Numerique;"}});
+    RunState().MacroRunning = true;
+    BuildErrorReport("std::runtime_error", "panne", 0);
+    RunState().MacroRunning = false;
+    EXPECT_EQ(Form34->Memo1->toPlainText().split(u'\n').value(2), "Module :" + QCoreApplication::applicationFilePath());
+    Form34->close();
 }
 
 // Data that is no picture is said once; the button gets the plug-ins' picture.

@@ -6,11 +6,13 @@
 #include "core/MacroFile.h"
 #include "core/MacroFileRecord.h"
 #include "core/MapFile.h"
+#include "core/RowEditing.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
 #include "ui/CrashViewer.h"
 #include "ui/FileDialog.h"
+#include "ui/MacroList.h"
 #include "ui/Recovery.h"
 #include "ui/Unit1.h"
 
@@ -24,6 +26,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -219,9 +222,11 @@ qint64 viewerOf(const QString& log) {
     return 0;
 }
 
-// The program in a program folder of its own, on the offscreen platform.
+// The program in a program folder of its own (with that settings file), on
+// the offscreen platform.
 struct Program {
-    explicit Program(const QStringList& args = {}) {
+    explicit Program(const QStringList& args = {}, const QByteArray& config = {}) {
+        if (!config.isEmpty()) WriteBytes(file(home, "config.ini"), config);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ORVANEL_HOME", home.path());
@@ -304,6 +309,25 @@ TEST(FatalSignal, AReportDuringARunNamesTheRow) {
         << lines.join('\n').toStdString();
 }
 
+// "kill -SEGV" while a plug-in runs a row: the crash is this program's, in
+// the plug-in's call, and the report names the plug-in's library as its module.
+TEST(FatalSignal, AReportDuringAPluginsRowNamesItsLibrary) {
+    QTemporaryDir folder;
+    const QString started = Program::file(folder, "started.txt");  // written by the plug-in in its row
+    WriteBytes(Program::file(folder, "m.mcr"), TMacroFileRecord{"Sonde", "hang " + started}.toBytes());
+    Program run({Program::file(folder, "m.mcr")}, "[DynOrder]\n1=" SONDE_PLUGIN "\n");
+    ASSERT_TRUE(run.process.waitForStarted());
+    while (!QFile::exists(started)) ASSERT_FALSE(run.process.waitForFinished(50)) << "the plug-in's row hangs";
+    ::kill(pid_t(run.process.processId()), SIGSEGV);
+    ASSERT_TRUE(run.process.waitForFinished(5000));
+    const qint64 viewer = viewerOf(run.log());
+    if (viewer) ::kill(pid_t(viewer), SIGTERM);
+    const QStringList lines = CrashReportLines(ReadBytes(run.log()));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[3], "Module :" SONDE_PLUGIN) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Commande:Sonde")) << lines.join('\n').toStdString();
+}
+
 // abort(), std::terminate, qFatal and the C library's heap checks end as a
 // fatal signal does: the report written afresh (what the program knew of
 // the cause in it), never through a link planted at its name.
@@ -317,6 +341,19 @@ class FatalEnd : public MainWindowTest {};
 #else
 #define HEAP_CHECKED_BY_SANITIZER 0
 #endif
+
+// How a child of this process ended that installed the handler (with a
+// crash mode that shows nothing), then did `end`.
+int endedChild(const std::function<void()>& end) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        InstallFatalSignalHandler("/bin/true");
+        end();
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child ? status : -1;
+}
 
 TEST_F(FatalEnd, EveryWayOfAbortingLeavesTheReport) {
     struct Case {
@@ -343,15 +380,7 @@ TEST_F(FatalEnd, EveryWayOfAbortingLeavesTheReport) {
         WriteBytes(target, "intact");
         QFile::remove(log);
         ASSERT_TRUE(QFile::link(target, log));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            InstallFatalSignalHandler("/bin/true");  // a crash mode that shows nothing
-            c.end();
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const int status = endedChild(c.end);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << "ended by SIGABRT: " << status;
         EXPECT_EQ(ReadBytes(target), "intact");
         EXPECT_FALSE(QFileInfo(log).isSymLink());
@@ -362,6 +391,53 @@ TEST_F(FatalEnd, EveryWayOfAbortingLeavesTheReport) {
         EXPECT_EQ(lines[0], "Class :SIGABRT");
         const QString message = c.reason.isEmpty() ? "Message :SIGABRT (6) envoyé au programme." : "Message :" + c.reason;
         EXPECT_TRUE(lines[4].startsWith(message)) << lines[4].toStdString();
+    }
+}
+
+// A fatal signal while a dialog modifies a row: the report names the row
+// selected, wherever the list's changes have moved it, as the in-process
+// report does.
+TEST_F(FatalEnd, TheReportNamesTheRowBeingEdited) {
+    struct Case {
+        const char* name;
+        bool modifying;
+        std::function<void()> select;
+        QString line;
+    };
+    TListView* list = form->ListView1;
+    const std::vector<Case> cases = {
+        {"row 2", true, [list] { list->setSelected(1, true); }, "Edited :True (2)"},
+        {"a row added above it", true,
+         [list] {
+             list->setSelected(1, true);
+             list->insert(0, {"Commentaire", "au-dessus"});
+         },
+         "Edited :True (3)"},
+        {"the row above it deleted", true,
+         [list] {
+             list->setSelected(2, true);
+             list->remove(0);
+         },
+         "Edited :True (2)"},
+        {"rows 2 and 3", true, [list] {
+             list->setSelected(2, true);
+             list->setSelected(1, true);
+         }, "Edited :True (2)"},
+        {"none selected", true, [] {}, "Edited :True"},
+        {"a row being added", false, [list] { list->setSelected(1, true); }, "Edited :False"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRows({{"Commentaire", "a"}, {"Commentaire", "b"}, {"Commentaire", "c"}});
+        c.select();
+        QFile::remove(CrashLogPath());
+        const int status = endedChild([&c] {
+            RowEditing().modifying = c.modifying;
+            ::raise(SIGSEGV);
+        });
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "ended by SIGSEGV: " << status;
+        const QStringList lines = CrashReportLines(ReadBytes(CrashLogPath()));
+        EXPECT_TRUE(lines.contains(c.line)) << lines.join('\n').toStdString();
     }
 }
 
