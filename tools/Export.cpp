@@ -1,6 +1,7 @@
 #include "tools/Export.h"
 
 #include "core/Dialogs.h"
+#include "core/Helpers.h"
 #include "core/MacroDocument.h"
 #include "core/MacroFile.h"
 #include "core/Params.h"
@@ -43,9 +44,10 @@ QString relativePlace(const QString& path) {
 // "\"-separated, as the container names entries.
 QString entryName(const QString& relative) { return u'\\' + QString(relative).replace(u'/', u'\\'); }
 
-// A "+" of a path stays a "+" of the text in a "Calcul évolué" expression when tripled.
-QString bindingRow(int field, const QString& path) {
-    return virtualName(field) + u"=[SYSDIR.CURRENTMACRO]+/"_s + relativePlace(path).replace(u"+"_s, u"+++"_s);
+// Sets the variable to the file's place below the exported macro's folder. A
+// "+" of a path stays a "+" of the text in a "Calcul évolué" expression when tripled.
+QString bindingRow(const QString& variable, const QString& path) {
+    return variable + u"=[SYSDIR.CURRENTMACRO]+/"_s + relativePlace(path).replace(u"+"_s, u"+++"_s);
 }
 
 QString withExtension(const QString& path, const QString& extension) {
@@ -160,17 +162,26 @@ bool RewriteExportPaths(const QString& preparedMacro) {
         // Only whole fields are replaced: a path inside another text stays as it is.
         const TParamFields fields = TForm1::GetParam(row.params);
         QStringList parts = row.params.split(ParamSeparator());
+        // A declaration's value is taken as written, never read as a variable:
+        // the file that is its whole value is bound to the declared variable
+        // itself, once declared.
+        const bool declaration = row.keyword == u"Variable";
+        const mdlfnct::VariableDeclaration declared =
+            declaration ? mdlfnct::DeclarationOf(row.params, ParamSeparator()) : mdlfnct::VariableDeclaration{};
+        QVector<MacroCommand> after;
         for (int j = 1; j < fields.Count && j <= parts.size(); ++j) {
             if (!Form33->IsExportFileSelected(fields[j])) continue;
             parts[j - 1] = virtualName(j);
-            const QString binding = bindingRow(j, fields[j]);
+            const bool value = declaration && j == 2 && declared.value == fields[j];
+            const QString binding = bindingRow(value ? declared.name : virtualName(j), fields[j]);
             if (refuseLongRow(u"Calcul évolué"_s, binding)) return false;
-            out.append({u"Calcul évolué"_s, binding, bindingIcon});
+            (value ? after : out).append({u"Calcul évolué"_s, binding, bindingIcon});
         }
         MacroCommand rewritten = row;
         rewritten.params = parts.join(ParamSeparator());
         if (refuseLongRow(row.keyword, rewritten.params)) return false;
         out.append(rewritten);
+        out += after;
     }
     EditorHost()->SaveRowsAs(out, preparedMacro);
     return QFileInfo::exists(preparedMacro);

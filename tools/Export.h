@@ -9,9 +9,10 @@
 // the export packs it, below the folder the exported macro runs from.
 QString ExportPathHelper(const QString& path);
 // Writes the macro with the 21 declarations and a binding row before each
-// row that names a confirmed file (replaced by its virtual name). False,
-// after a message, when a row would pass 255 characters or the file cannot
-// be written.
+// row that names a confirmed file (replaced by its virtual name); a
+// "Variable" row whose value is such a file is followed by the binding of
+// the variable it declares instead. False, after a message, when a row
+// would pass 255 characters or the file cannot be written.
 bool RewriteExportPaths(const QString& preparedMacro);
 // The whole export, from the wizard to "<macro>.exe" beside the macro. Any
 // failure is a message naming its file; what the export wrote is removed.

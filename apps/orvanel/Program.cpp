@@ -7,6 +7,7 @@
 #include "core/CrashReport.h"
 #include "core/Debug.h"
 #include "core/FatalSignal.h"
+#include "core/MacroFile.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
@@ -87,13 +88,15 @@ void DestroyForms() {
 namespace {
 
 // In a run from the command line, Esc in any of its windows (a "Message",
-// a question, the pick list, a password) ends the run and the program.
+// a question, the pick list, a password) ends the run and the program. An
+// export from the command line runs no macro: its wizard and the wizard's
+// file dialog take Esc as they do in the editor.
 class EndOnEscape : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-            Unattended()) {
+            Unattended() && !StartMode().exportOnOpen) {
             RequestEnd(QStringLiteral("arrêt demandé par la touche Échap."));
             return true;
         }

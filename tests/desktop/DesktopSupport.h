@@ -39,6 +39,13 @@ inline bool run(const QString& program, const QStringList& args, QByteArray* out
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// A key into a window, given the focus first.
+inline void keyInto(platform::Platform& desk, platform::HWND w, const QString& key) {
+    desk.SetForegroundWindow(w);
+    waitFor([&] { return desk.GetForegroundWindow() == w; }, 3000);
+    run("xdotool", {"key", key});
+}
+
 // probe_client (or another client speaking as it does) running, with the
 // lines it has reported so far.
 class Probe {

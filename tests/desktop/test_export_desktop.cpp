@@ -1,13 +1,12 @@
 // Exported programs for real: "orvanel m.mcr /fromExport" with its wizard
-// validated by a key, then the result run from another folder, its plug-in
+// answered by keys, then the result run from another folder, its plug-in
 // in the plug-ins' host program packed with it; crafted results refused by
 // the stub.
+#include "platform/ProgramMessages.h"
 #include "tests/desktop/UnattendedRun.h"
 #include "tests/support/ContainerTool.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace {
 
@@ -43,6 +42,24 @@ protected:
         return out;
     }
     QStringList leftInTmp() const { return QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    // "orvanel macro /fromExport" on the test's program folder; its wizard once shown, else 0.
+    platform::HWND startExport(QProcess& exporter, const QString& macro) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ORVANEL_HOME", home->path());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        exporter.setProcessEnvironment(env);
+        exporter.start(ORVANEL_PROGRAM, {macro, "/fromExport"});
+        return shown("Ajout de fichiers supplèmentaires");
+    }
+    // The program's window of that title once shown, else 0.
+    platform::HWND shown(const QString& title) {
+        platform::HWND w = 0;
+        desktoptest::waitFor([&] {
+            w = desk().FindWindow(platform::kOrvanelClass, title);
+            return w && desk().IsWindowVisible(w);
+        }, 30000);
+        return w;
+    }
 
     QTemporaryDir tmp, elsewhere;
 };
@@ -50,8 +67,10 @@ protected:
 TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
     const QString input = home->filePath("donnees/a.txt"), output = elsewhere.filePath("sortie.txt");
     const QString twin = home->filePath("donnees/A.TXT");  // another file, but for the case of its name
+    const QString declared = home->filePath("donnees/declare.txt");  // named by a declaration's value
     write(input, "contenu emporté\r\n");
     write(twin, "son jumeau\r\n");
+    write(declared, "par la variable\r\n");
     write(output, "journal\r\n");  // a log the macro only writes: it stays where it is
     QFile config(home->filePath("config.ini"));
     ASSERT_TRUE(config.open(QIODevice::Append));
@@ -59,24 +78,14 @@ TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
     config.close();
     const QString macro = writeMacro({"Variable\tT;;Alpha;", "Lire\t" + input + ";T;1;", "Ecrire\t" + output + ";T;;",
                                       "Lire\t" + twin + ";T;1;", "Ecrire\t" + output + ";T;;", "Variable\tU;;Alpha;",
-                                      "Exemple\tU;par le plug-in;", "Ecrire\t" + output + ";U;;"});
+                                      "Exemple\tU;par le plug-in;", "Ecrire\t" + output + ";U;;",
+                                      "Variable\tF;" + declared + ";Alpha;", "Lire\tF;T;1;",
+                                      "Ecrire\t" + output + ";T;;"});
     // The export with its wizard, validated by the Return key.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("ORVANEL_HOME", home->path());
-    env.insert("QT_QPA_PLATFORM", "xcb");
     QProcess exporter;
-    exporter.setProcessEnvironment(env);
-    exporter.start(ORVANEL_PROGRAM, {macro, "/fromExport"});
-    QByteArray window;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 30000 &&
-           !desktoptest::run("xdotool", {"search", "--onlyvisible", "--name", "Ajout de fichiers"}, &window))
-        QThread::msleep(200);
-    ASSERT_FALSE(window.isEmpty()) << "no wizard";
-    const QString id = QString::fromLatin1(window).split('\n').first();
-    desktoptest::run("xdotool", {"windowactivate", "--sync", id});
-    desktoptest::run("xdotool", {"key", "Return"});
+    const platform::HWND wizard = startExport(exporter, macro);
+    ASSERT_NE(wizard, 0u) << "no wizard";
+    desktoptest::keyInto(desk(), wizard, "Return");
     ASSERT_TRUE(exporter.waitForFinished(60000)) << "the export did not end";
     EXPECT_EQ(exporter.exitCode(), 0);
     const QString result = home->filePath("essai.exe");
@@ -85,13 +94,36 @@ TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
     ASSERT_TRUE(QFileInfo(result).isExecutable());
     EXPECT_FALSE(QFile::exists(home->filePath("essai.~exe")));
 
-    // The packed copy is the one read: the original changes.
+    // The packed copies are the ones read: an original changes, another is gone.
     write(input, "original changé\r\n");
+    ASSERT_TRUE(QFile::remove(declared));
     const desktoptest::Outcome out = start(result);
     ASSERT_TRUE(out.ended);
     EXPECT_EQ(out.status, 0) << out.errors.toStdString();
-    EXPECT_EQ(bytesOf(output), "journal\r\ncontenu emporté\r\nson jumeau\r\npar le plug-in\r\n");
+    EXPECT_EQ(bytesOf(output), "journal\r\ncontenu emporté\r\nson jumeau\r\npar le plug-in\r\npar la variable\r\n");
     EXPECT_EQ(leftInTmp(), QStringList());
+}
+
+// The export from the command line runs no macro: Esc closes the wizard's
+// file dialog alone, as in the editor, and then cancels the wizard.
+TEST_F(ExportDesktop, EscapeInTheWizardCancelsItsDialogOnly) {
+    const QString data = home->filePath("a.txt");
+    write(data, "x");
+    QProcess exporter;
+    const platform::HWND wizard = startExport(exporter, writeMacro({"Variable\tT;;Alpha;", "Lire\t" + data + ";T;1;"}));
+    ASSERT_NE(wizard, 0u) << "no wizard";
+    desktoptest::keyInto(desk(), wizard, "Tab");  // from the list to "Tout séléctionner"
+    desktoptest::run("xdotool", {"key", "Tab", "space"});  // "Ajouter"
+    const platform::HWND files = shown("Ouvrir");
+    ASSERT_NE(files, 0u) << "no file dialog";
+    desktoptest::keyInto(desk(), files, "Escape");
+    EXPECT_TRUE(desktoptest::waitFor([&] { return !desk().IsWindowVisible(files); })) << "the file dialog closes";
+    ASSERT_FALSE(exporter.waitForFinished(1000)) << exporter.readAllStandardError().toStdString();
+    EXPECT_TRUE(desk().IsWindowVisible(wizard));
+    desktoptest::keyInto(desk(), wizard, "Escape");
+    ASSERT_TRUE(exporter.waitForFinished(10000)) << "Esc in the wizard cancels it";
+    EXPECT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(home->filePath("essai.exe")));
 }
 
 TEST_F(ExportDesktop, CraftedResultsAreRefusedAndWriteNothing) {

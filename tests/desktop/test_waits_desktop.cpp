@@ -59,13 +59,6 @@ public:
     QString errors;
 };
 
-// A key into a window of the program, given the focus first.
-void keyInto(platform::Platform& desk, platform::HWND w, const QString& key) {
-    desk.SetForegroundWindow(w);
-    waitFor([&] { return desk.GetForegroundWindow() == w; }, 3000);
-    run("xdotool", {"key", key});
-}
-
 class Waits : public Unattended {
 protected:
     void SetUp() override {

@@ -178,6 +178,38 @@ TEST_F(ExportTest, FilesTheMacroOnlyWritesStayWhereItWritesThem) {
     EXPECT_TRUE(rows.contains("Outil Ecran|Copier vers bmp;" + capture + ";"));
 }
 
+// The packed macro run where its entries are laid out, as the stub lays them
+// out, the originals gone: each file it reads is found there, whether a row
+// names it or a "Variable" row's value does.
+TEST_F(ExportTest, ThePackedMacroFindsItsFilesWhereItIsLaidOut) {
+    const QString named = work.filePath("x/lu.txt"), declared = work.filePath("x/declare.txt");
+    write(named, "lu par la ligne\r\n");
+    write(declared, "lu par la variable\r\n");
+    saveMacro({{"Variable", "F;" + declared + ";Alpha;"}, {"Variable", "A;;Alpha;"}, {"Variable", "B;;Alpha;"},
+               {"Lire", named + ";A;1;"}, {"Lire", "F;B;1;"}});
+    Exporterversexecutable1Click();
+    ASSERT_TRUE(QFileInfo(result()).isExecutable()) << messages.texts().join('\n').toStdString();
+    ASSERT_TRUE(QFile::remove(named) && QFile::remove(declared));
+
+    const QJsonObject read = unpack();
+    QTemporaryDir laid;
+    const QStringList entries = names(read);
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString path = laid.path() + QString(entries[i]).replace('\\', '/');
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()) && QFile::copy(out.filePath(QString::number(i)), path));
+    }
+    form->OpenFileMacro(laid.filePath("m.mcr"), form->ListView1, QString(), -1);
+    settings().GeneralActive = false;  // no delay between rows
+    messages.shown.clear();
+    form->Execute(form, false, 0);
+    EXPECT_EQ(messages.texts(), QStringList());
+    QString a, b;
+    form->ReadVariable("VAR", "A", "?", a);
+    form->ReadVariable("VAR", "B", "?", b);
+    EXPECT_EQ(a, "lu par la ligne");
+    EXPECT_EQ(b, "lu par la variable");
+}
+
 // Each failure is a message naming its file; nothing is left behind.
 TEST_F(ExportTest, AFailureIsSaidAndLeavesNothing) {
     struct Case {
