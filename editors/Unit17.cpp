@@ -178,11 +178,13 @@ void TForm17::SpeedButton1Click() {
     QCoreApplication::processEvents();
 }
 
+// A handle in any field counts: a window the spy left out of its rows (the
+// ancestors of an object whose "Parent" is unticked) still stands in field 2.
 void TForm17::Button3Click() {
     QStringList named;
     const TMacroDocument* list = EditedMacro();
     for (int r = 0; r < list->count(); ++r)
-        if (list->keyword(r) == u"Objet"_s) named << SplitFields(list->params(r), ParamSeparator())[1];
+        if (list->keyword(r) == u"Objet"_s) named << list->params(r).split(ParamSeparator(), Qt::SkipEmptyParts);
     for (int i = ListView1->topLevelItemCount(); i-- > 0;)
         if (named.contains(ListView1->topLevelItem(i)->text(0))) delete ListView1->takeTopLevelItem(i);
 }

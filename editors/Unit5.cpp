@@ -217,17 +217,16 @@ void TForm5::keyReleaseEvent(QKeyEvent* e) {
         Capture = true;
 }
 
-// X and Y take digits typed; "c" typed there is the follow key.
+// X and Y keep what is typed (a number or a variable name), but for "c",
+// which is the follow key there too: a name holding it comes from the list.
 bool TForm5::eventFilter(QObject* watched, QEvent* e) {
     const bool key = e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
     if (key && (watched == ComboBox1 || watched == ComboBox2)) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const QChar c = typedCharacter(k);
-        if (c.toLower() == u'c') {
+        if (typedCharacter(k).toLower() == u'c') {
             e->type() == QEvent::KeyPress ? keyPressEvent(k) : keyReleaseEvent(k);
             return true;
         }
-        if (e->type() == QEvent::KeyPress && c.isPrint() && !c.isDigit()) return true;
     }
     return TCommandDialog::eventFilter(watched, e);
 }

@@ -165,14 +165,16 @@ bool evaluateNumber(TVariables& vars, Elements& e, bool execute, const Outcome& 
 
 }  // namespace
 
+// The last declaration counts, as when the run has gone through them all.
 QString GetValueVar(const TMacroDocument* doc, const QString& name) {
-    if (!doc) return name;
-    for (const MacroCommand& c : doc->rows()) {  // the first declaration counts
+    QString value = name;
+    if (!doc) return value;
+    for (const MacroCommand& c : doc->rows()) {
         if (c.keyword != u"Variable") continue;
         const TParamFields f = SplitFields(c.params, ParamSeparator(), SplitRule::Editor);
-        if (f[1] == name) return f[2];
+        if (f[1] == name) value = f[2];
     }
-    return name;
+    return value;
 }
 
 void DeleteEmptyElements(QStringList& elements) { elements.removeAll(QString()); }

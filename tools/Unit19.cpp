@@ -1,5 +1,7 @@
 #include "tools/Unit19.h"
 
+#include "ui/HelpContext.h"
+
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QPlainTextEdit>
@@ -248,5 +250,6 @@ TForm19::TForm19(QWidget* parent) : TForm(19, QStringLiteral("Options de Orvanel
     connect(Button2, &QPushButton::clicked, this, &TForm19::Button2Click);
     connect(Button6, &QPushButton::clicked, this, &TForm19::Button6Click);
     connectTabs();
+    InstallFormHelp(this);  // at the context of the tab shown
     FormCreate();
 }

@@ -15,6 +15,7 @@
 #include "platform/ProgramMessages.h"
 #include "tools/Unit19.h"
 #include "ui/EditorHost.h"
+#include "ui/HelpContext.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -207,7 +208,7 @@ void TForm19::showEvent(QShowEvent* event) {
 
 void TForm19::FormShow() {
     PageControl1->setCurrentIndex(0);
-    setProperty("HelpContext", 1174);
+    SetHelpContext(this, 1174);
     const QString section = QStringLiteral("Form19");
     Label5->setText(FormatMessageText(MessageText(section, QStringLiteral("Lng_CommandCount")),
                                       {EditedMacro() ? EditedMacro()->count() : 0}));

@@ -8,6 +8,9 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
 namespace {
 
 class Calcul : public MainWindowTest {
@@ -83,9 +86,26 @@ TEST_F(Calcul, CheckingFindsTheFirstProblem) {
     }
     EXPECT_EQ(var("A"), "?") << "checking writes nothing";
     EXPECT_EQ(TForm24::TestCalculEvol("T = x", false).Kind, "Alpha");
-    // A name declared twice: checking takes the first declaration's value.
+    // A name declared twice: checking takes the last declaration's value.
     form->Add_commande(form->ListView1, {"Variable", "B;100;Numerique;"});
-    EXPECT_EQ(TForm24::TestCalculEvol("A = B * 2", false).Result, "6");
+    EXPECT_EQ(TForm24::TestCalculEvol("A = B * 2", false).Result, "200");
+    EXPECT_EQ(TForm24::GetValueVar("B"), "100");
+    EXPECT_EQ(TForm24::GetValueVar("Q"), "Q");
+}
+
+// Checking a name declared twice gives what the run gives once it has gone
+// through both declarations.
+TEST_F(Calcul, CheckingAndTheRunAgreeOnANameDeclaredTwice) {
+    const QVector<QPair<QString, QString>> rows = {{"Variable", "<P>;2;Numerique;"},
+                                                   {"Variable", "<P>;5;Numerique;"},
+                                                   {"Calcul évolué", "<P>=<P>+1"}};
+    setRows(rows);
+    Form24->ShowForAdd();
+    Form24->Edit1->setText("<P>=<P>+1");
+    EXPECT_EQ(Form24->Memo1->toPlainText(), "6");
+    Form24->close();
+    for (const auto& [keyword, params] : rows) RunRow(runner(), keyword, params);
+    EXPECT_EQ(var("<P>"), "6");
 }
 
 TEST_F(Calcul, EvolvedFaultsAtRunTime) {

@@ -264,8 +264,9 @@ TEST_F(CaptureDialogsTest, TheCaptureKeyFollowsTheMouseAndIsHeldOnlyWhileOpen) {
 }
 
 // "c" starts and stops the following wherever the focus is: right after the
-// dialog opens it is in X, which takes digits only.
+// dialog opens it is in X, which keeps everything else typed.
 TEST_F(CaptureDialogsTest, CFollowsTheMouseWhereverTheFocusIs) {
+    setRows({{u"Variable"_s, u"<Compte>;5;Numerique;"_s}});
     auto type = [](QWidget* w, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
         QApplication::sendEvent(w, &press);
@@ -289,11 +290,20 @@ TEST_F(CaptureDialogsTest, CFollowsTheMouseWhereverTheFocusIs) {
         EXPECT_EQ(Form5->ComboBox2->currentText(), u"123"_s);
     }
 
-    // X and Y take digits typed; a variable comes from the list.
+    // X and Y keep a number or a variable name typed; a name holding "c" comes from the list.
+    Form5->ComboBox1->lineEdit()->clear();
+    for (const char* typed : {"<", "X", "é", ">"}) type(Form5->ComboBox1, QString::fromUtf8(typed));
     Form5->ComboBox2->lineEdit()->clear();
-    for (const char* typed : {"4", "x", "2", "é", "-"}) type(Form5->ComboBox2, QString::fromUtf8(typed));
-    EXPECT_EQ(Form5->ComboBox2->currentText(), u"42"_s);
+    for (const char* typed : {"-", "4", "2"}) type(Form5->ComboBox2, QString::fromUtf8(typed));
+    EXPECT_EQ(Form5->ComboBox1->currentText(), u"<Xé>"_s);
+    EXPECT_EQ(Form5->ComboBox2->currentText(), u"-42"_s);
     EXPECT_TRUE(Form5->Capture);
+    Form5->ComboBox2->showPopup();
+    Form5->ComboBox2->hidePopup();
+    Form5->ComboBox2->setCurrentIndex(Form5->ComboBox2->findText(u"<Compte>"_s));
+    EXPECT_TRUE(Form5->Capture);
+    Form5->Button1->click();
+    EXPECT_EQ(rowTexts().last(), u"Move Mouse|<Xé>;<Compte>;Direct;"_s);
 }
 
 // A row modified keeps its snapshot name though the picture is not in memory

@@ -4,6 +4,7 @@
 #include "core/MessageTexts.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
+#include "core/Startup.h"
 #include "engine/Runner.h"
 #include "platform/LaunchFile.h"
 #include "platform/fake/FakePlatform.h"
@@ -16,13 +17,16 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QFocusEvent>
+#include <QKeySequenceEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -374,18 +378,43 @@ TEST_F(OptionsTest, TriggersAreDescribedAndHintTheirNextRun) {
     EXPECT_EQ(Form19->MacroLaunches[0].frequency(), 1);
 }
 
-TEST_F(OptionsTest, EachTabGivesTheFormItsHelpContext) {
+// F1, wherever the focus is in the tab shown, opens the help at that tab's section.
+TEST_F(OptionsTest, F1OpensTheHelpAtTheSectionOfTheTabShown) {
     openMacro(file("a.mcr"));
+    write(file(kHelpFileName), "<html></html>");  // the help beside the program
+    QStringList opened;
+    testServices().onOpenDocument = [&](const QString& path, const QString& fragment) {
+        opened << QFileInfo(path).fileName() + u'#' + fragment;
+        return true;
+    };
+    Form19->show();
+    Form19->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form19));
     const std::pair<QWidget*, int> tabs[] = {
         {Form19->TabSheet1, 1174}, {Form19->TabSheet2, 1175}, {Form19->TabSheet3, 1176},
         {Form19->TabSheet4, 1177}, {Form19->TabSheet5, 1178}, {Form19->TabSheet6, 1179},
         {Form19->TabSheet8, 1180}, {Form19->TabSheet9, 1181}, {Form19->TabSheet7, 1192}};
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(Form19->PageControl1->widget(i), tabs[i].first) << i;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Form19->PageControl1->widget(i), tabs[i].first);
         Form19->PageControl1->setCurrentWidget(tabs[(i + 1) % 9].first);
         Form19->PageControl1->setCurrentWidget(tabs[i].first);
-        EXPECT_EQ(Form19->property("HelpContext").toInt(), tabs[i].second) << i;
+        opened.clear();
+        Form19->PageControl1->tabBar()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        for (QWidget* field : tabs[i].first->findChildren<QWidget*>())
+            if (field->isVisible() && field->isEnabled() && (field->focusPolicy() & Qt::TabFocus) &&
+                !qobject_cast<QKeySequenceEdit*>(field)) {  // a key field records F1 as a key
+                field->setFocus();
+                break;
+            }
+        EXPECT_TRUE(tabs[i].first->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        const QString section = kHelpFileName + u'#' + QString::number(tabs[i].second);
+        EXPECT_EQ(opened, QStringList({section, section}));
     }
+    Form19->close();
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(OptionsTest, AddRefusesABadTimeAndAPathTooLong) {

@@ -280,22 +280,44 @@ protected:
 };
 
 TEST_F(WindowListTest, RefreshListsTheClassesThatBeginWithTheFilter) {
-    setRows({{"Objet", "1004;0;;TMonDejaVu;;0;0;1;1;;;16;"},  // already named: left out
-             {"Objet", "9;1001;;x;;0;0;1;1;;;16;"}});          // names 1001 as a parent only
     Form17->RechercherObjet1Click();
     Form17->Edit1->setText("tmon");
     Form17->SpeedButton1Click();
-    EXPECT_EQ(listed(), QStringList({"1000", "1001", "1005"}));
-    EXPECT_EQ(Form17->StatusBar1->currentMessage(), "Nombre d'objet listé : 3");
+    EXPECT_EQ(listed(), QStringList({"1000", "1001", "1005", "1004"}));
+    EXPECT_EQ(Form17->StatusBar1->currentMessage(), "Nombre d'objet listé : 4");
     EXPECT_FALSE(Form17->Button1->isEnabled());
 
     Form17->ListView1->topLevelItem(0)->setSelected(true);
     EXPECT_EQ(Form17->Memo1->toPlainText(), "Module : \nHandle : 1000\nClasse : TMonAppli\nClasse parent : \n"
                                             "Longueur : 70\nLargeur : 80\nTexte : un");
     Form17->ListView1ColumnClick(2);
-    EXPECT_EQ(listed(), QStringList({"1001", "1005", "1000"}));  // "deux", "trois", "un"
+    EXPECT_EQ(listed(), QStringList({"1004", "1001", "1005", "1000"}));  // "", "deux", "trois", "un"
     Form17->ListView1ColumnClick(2);
-    EXPECT_EQ(listed(), QStringList({"1000", "1005", "1001"}));
+    EXPECT_EQ(listed(), QStringList({"1000", "1005", "1001", "1004"}));
+}
+
+// A window some "Objet" row names in any of its fields is left out: a parent
+// the spy writes no row for still stands in field 2.
+TEST_F(WindowListTest, RefreshLeavesOutTheWindowsAnObjetRowNames) {
+    const struct {
+        const char* params;
+        const char* hidden;
+    } cases[] = {{"1004;0;;TMonDejaVu;;0;0;1;1;;;16;", "1004"},  // the row's own window
+                 {"9;1001;;x;;0;0;1;1;;;16;", "1001"},           // its parent only
+                 {"9;0;;x;;1005;0;1;1;;;16;", "1005"},           // a later field
+                 {"9|1000|;x;|0|0|1|1|||16|", "1000"}};          // the separator the settings name
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.params);
+        settings().Separator = QString(c.params).contains(u'|') ? u'|' : u';';
+        setRows({{"Commentaire", "1000;1001;1004;1005;"}, {"Objet", c.params}});  // only "Objet" rows count
+        Form17->RechercherObjet1Click();
+        Form17->Edit1->setText("tmon");
+        Form17->SpeedButton1Click();
+        QStringList expected = {"1000", "1001", "1005", "1004"};
+        expected.removeOne(c.hidden);
+        EXPECT_EQ(listed(), expected);
+    }
+    settings().Separator = u';';
 }
 
 // Inner windows often have no class at all: the empty filter lists them too,
