@@ -182,6 +182,54 @@ TEST_F(Waits, ACommandLineMessageShowsAndWaits) {
     }
 }
 
+// Quitting the editor during a looping run: the run stops as Stop does, its
+// report written, and the program ends as it does when idle, after the save
+// question when the macro changed.
+TEST_F(Waits, QuittingTheEditorDuringARunEndsTheProgram) {
+    struct Case {
+        const char* name;
+        QString key;
+        bool changed;  // the macro file differs from the list: the save question comes
+    };
+    const Case cases[] = {
+        {"Ctrl+Q", "ctrl+q", false},
+        {"Alt+F4", "alt+F4", false},
+        {"Ctrl+Q, macro modifiée", "ctrl+q", true},
+    };
+    const QString out = home->filePath("sortie.txt");
+    const QStringList rows = {"Label\tboucle", "Pause\t00:00:01", "Ecrire\t" + out + ";tic;;",
+                              "Move Mouse\t100;100;Direct;", "Goto\tboucle"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out);
+        QFile::remove(home->filePath("rapport000001.doc"));
+        const QString macro = writeMacro(rows, "boucle.mcr");
+        Started program(home->path(), {macro, "/edt"});
+        const platform::HWND main = program.window(desk(), "boucle.mcr - Orvanel");
+        ASSERT_NE(main, 0u);
+        // A key pressed while the window takes the focus may be lost: pressed again.
+        for (int attempt = 0; attempt < 4 && !QFile::exists(out); ++attempt) {
+            keyInto(desk(), main, "F9");
+            waitFor([&] { return QFile::exists(out); }, 3000);
+        }
+        ASSERT_TRUE(QFile::exists(out)) << "the run writes";
+        if (c.changed) writeMacro(rows.mid(0, 2), "boucle.mcr");
+        keyInto(desk(), main, c.key);
+        if (c.changed) {
+            const platform::HWND question = program.window(desk(), "boucle.mcr", 5000);
+            ASSERT_NE(question, 0u) << "the save question shows";
+            const qint64 written = QFileInfo(out).size();
+            desk().SetCursorPos(0, 0);
+            ASSERT_TRUE(program.running(2500)) << "and waits";
+            EXPECT_EQ(QFileInfo(out).size(), written) << "the run stopped before it";
+            EXPECT_EQ(desk().GetCursorPos(), (platform::POINT{0, 0})) << "the run stopped before it";
+            keyInto(desk(), question, "alt+n");
+        }
+        EXPECT_EQ(program.status(2000), 0) << "ended within 2 s " << program.errors.toStdString();
+        EXPECT_FALSE(reportRows().filter(QRegularExpression("^Ecrire ")).isEmpty()) << "the report is written";
+    }
+}
+
 // The pause key holds a run from the command line under its question until
 // it is answered.
 TEST_F(Waits, ThePauseKeyHoldsACommandLineRun) {

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -345,6 +346,40 @@ TEST_F(EngineRun, AFailedCheckRefusesTheRun) {
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
     EXPECT_EQ(var("A"), "?");
     EXPECT_EQ(RunState().ExecState, 0);
+}
+
+// Closing the main window during a run stops the run as Stop does, its
+// report written, before the save question: cancelled, the window stays.
+int closingRows = 0;
+CommandResult closingOnSecondRow(CommandCall&) {
+    if (++closingRows == 2) Form1->close();
+    if (closingRows == 10) Form1->Stop1Click();  // a run that goes on fails the test, it never hangs
+    return Done();
+}
+
+TEST_F(EngineRun, ClosingTheWindowDuringARunStopsItFirst) {
+    settings().Report = true;
+    settings().ReportFile = home.filePath("rapport.doc");
+    HandlerSwap comment(runner(), 15, closingOnSecondRow);
+    for (const int answer : {mrCancel, mrNo}) {
+        SCOPED_TRACE(answer);
+        closingRows = 0;
+        QFile::remove(settings().ReportFile);
+        form->show();
+        setRows({{"Label", "boucle"}, {"Commentaire", "x"}, {"Goto", "boucle"}});  // a new macro: asked to save
+        QStringList asked;
+        testServices().onMessage = [&](const MessageRequest& r) {
+            EXPECT_FALSE(RunState().MacroRunning) << "stopped before the question";
+            EXPECT_EQ(RunState().ExecState, 0);
+            asked << r.text;
+            return answer;
+        };
+        run();
+        EXPECT_EQ(closingRows, 2);
+        EXPECT_EQ(asked, QStringList{"Voulez-vous sauvegarder avant de quitter?"});
+        EXPECT_EQ(form->Closed, answer == mrNo);
+        EXPECT_TRUE(QFile::exists(settings().ReportFile)) << "the report is written";
+    }
 }
 
 TEST_F(EngineRun, ResumeWithoutAWaitingRunWarns) {
