@@ -6,6 +6,7 @@
 #include "platform/ProgramMessages.h"
 #include "tests/desktop/UnattendedRun.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <csignal>
@@ -179,6 +180,57 @@ TEST_F(Waits, ACommandLineMessageShowsAndWaits) {
         EXPECT_TRUE(program.errors.contains("Orvanel : Bonjour le monde\n")) << program.errors.toStdString();
         EXPECT_EQ(reportRows().filter(QRegularExpression("^Variable B")).size(), c.runGoesOn ? 1 : 0)
             << reportRows().join('\n').toStdString();
+    }
+}
+
+// A run from the command line whose check finds errors runs nothing: the
+// "Erreur" window lists them, in the language of the settings, their lines
+// on the standard error too, and waits. "Fermer", Esc, the stop key and
+// SIGTERM end the program with status 1.
+TEST_F(Waits, AFailedCheckShowsItsErrorsAndWaits) {
+    struct Case {
+        const char* name;
+        QString language;  // of the settings; French when empty
+        QString title;
+        QString key;       // into the window; empty: the stop key, unless a signal
+        int signal;
+        QString why;       // the end's reason on the standard error; none when empty
+    };
+    const Case cases[] = {
+        {"Fermer", {}, "Erreur", "Return", 0, {}},
+        {"Échap", {}, "Erreur", "Escape", 0, "arrêt demandé par la touche Échap."},
+        {"raccourci d'arrêt", {}, "Erreur", {}, 0, "arrêt demandé par le raccourci Alt+F2."},
+        {"SIGTERM", {}, "Erreur", {}, SIGTERM, "arrêt demandé par un signal."},
+        {"en anglais, Close", "English", "Error", "Return", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newHome(true);
+        if (!c.language.isEmpty()) {
+            QFile config(home->filePath("config.ini"));
+            ASSERT_TRUE(config.open(QIODevice::Append));
+            config.write(("[Langage]\nLng=" + c.language + "\n").toUtf8());
+            config.close();
+            const QString file = c.language + ".lng";
+            ASSERT_TRUE(QFile::copy(QFileInfo(ORVANEL_PROGRAM).dir().filePath(file), home->filePath(file)));
+        }
+        const QString macro = writeMacro({"Variable\tA;1;Numerique;", "Goto\tnulle part"});
+        Started program(home->path(), {macro});
+        const platform::HWND window = program.window(desk(), c.title);
+        ASSERT_NE(window, 0u) << "the window shows";
+        if (c.signal) {
+            program.expectEndOn(c.signal);
+        } else {
+            ASSERT_TRUE(program.running(1000)) << "and waits";
+            if (c.key.isEmpty()) desktoptest::run("xdotool", {"key", "alt+F2"});
+            else keyInto(desk(), window, c.key);
+            EXPECT_EQ(program.status(5000), 1) << program.errors.toStdString();
+        }
+        EXPECT_TRUE(program.errors.contains("  ligne 2 : Le Label nommé nulle part n'existe pas.\n"))
+            << program.errors.toStdString();
+        EXPECT_EQ(program.errors.contains("arrêt demandé"), !c.why.isEmpty()) << program.errors.toStdString();
+        EXPECT_TRUE(program.errors.contains(c.why)) << program.errors.toStdString();
+        EXPECT_TRUE(reportRows().isEmpty()) << reportRows().join('\n').toStdString();
     }
 }
 

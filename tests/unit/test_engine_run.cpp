@@ -10,6 +10,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestServices.h"
 #include "tools/Unit19.h"
+#include "ui/Erreurcompil.h"
 #include "ui/Unit1.h"
 #include "ui/Unit34.h"
 
@@ -346,6 +347,31 @@ TEST_F(EngineRun, AFailedCheckRefusesTheRun) {
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
     EXPECT_EQ(var("A"), "?");
     EXPECT_EQ(RunState().ExecState, 0);
+}
+
+// Without the editor the errors show in a window of their own, their lines
+// on the standard error too; once it is closed the program ends, status 1.
+TEST_F(EngineRun, AFailedCheckOfAnUnattendedRunShowsItsErrors) {
+    settings().CheckBeforeRun = true;
+    settings().CheckCommands = true;
+    RunState().AutoRun = StartMode().commandLineRun = true;
+    const auto back = qScopeGuard([] { StartMode().commandLineRun = false; });
+    setRows({{"Variable", "A;1;Numerique;"}, {"Goto", "Nulle part"}});
+    QStringList shown;
+    testServices().onModal = [&](QWidget& w) {
+        if (auto* errors = qobject_cast<TForm35*>(&w)) shown << errors->Memo1->toPlainText();
+        EXPECT_FALSE(form->Closed) << "the program waits for the window";
+    };
+    ::testing::internal::CaptureStderr();
+    run();
+    const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(shown, QStringList{"2\tErreur\tLe Label nommé Nulle part n'existe pas."});
+    EXPECT_EQ(err, "Orvanel : Cette macro comportent des erreurs, prennez contact avec le concepteur de la macro.\n"
+                   "  ligne 2 : Le Label nommé Nulle part n'existe pas.\n");
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(var("A"), "?");
+    EXPECT_TRUE(RunState().RunEndedInError);
+    EXPECT_TRUE(form->Closed);
 }
 
 // Closing the main window during a run stops the run as Stop does, its

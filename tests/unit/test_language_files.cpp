@@ -14,6 +14,7 @@
 #include "ui/BalloonTip.h"
 #include "ui/CommandTree.h"
 #include "ui/Description.h"
+#include "ui/Erreurcompil.h"
 #include "ui/InputBox.h"
 #include "ui/Unit1.h"
 #include "ui/Windows.h"
@@ -233,6 +234,32 @@ TEST_F(ShippedLanguageFiles, TheTitleAndTheSaveQuestionSpeakTheLanguage) {
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.question));
         EXPECT_EQ(messages.shown[0].caption, QString::fromUtf8(c.caption));
+    }
+}
+
+// The window of a run its check refused: its caption, and the button that
+// shows and hides the error lines, back and forth.
+TEST_F(ShippedLanguageFiles, TheCheckErrorWindowSpeaksTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* caption;
+        const char* lookUp;
+        const char* hide;
+    } const cases[] = {
+        {"English", "Error", "Look up", "Hide"},
+        {"Français", "Erreur", "Consulter", "Cacher"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        load(QString::fromUtf8(c.language));
+        Form35->ShowModal();
+        EXPECT_EQ(Form35->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Form35->Button2->text(), QString::fromUtf8(c.lookUp));
+        Form35->Button2Click();
+        EXPECT_EQ(Form35->Button2->text(), QString::fromUtf8(c.hide));
+        Form35->Button2Click();
+        EXPECT_EQ(Form35->Button2->text(), QString::fromUtf8(c.lookUp));
+        Form35->close();
     }
 }
 
