@@ -68,6 +68,13 @@ void TForm35::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+// Closed (not minimised) with its lines hidden: the button keeps the text a
+// language file gives it meanwhile.
+void TForm35::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) showLines(false);
+    TForm::hideEvent(event);
+}
+
 bool TForm35::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) Label2Click();
     return TForm::eventFilter(watched, event);
