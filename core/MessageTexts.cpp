@@ -79,6 +79,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {u"Form23", u"Lng_TotalMemory", u"Total %.0n Ko"},
     {u"Form23", u"Lng_UsedMemory", u"Disponible %.0n Ko"},
     {u"Form23", u"Lng_UsedCpu", u"Utilisation CPU %5.2f%%"},
+    {u"Form35", u"Lng_Hide", u"Cacher"},
     {u"Debug", u"Dbg_NoError", u"Aucune erreur, ni suggestion n'a été detectée"},
 };
 

@@ -32,6 +32,11 @@ public:
     // The handle of the program's window that is active; 0 when none is.
     virtual quint64 ActiveWindow() { return 0; }
 
+    // ---- The check before an unattended run found errors ----
+    // The window that lists them, shown until it is closed or the program is
+    // asked to end.
+    virtual void ShowCheckErrors() {}
+
     // ---- The progress window ("[PROGRESS]") ----
     // Shows the progress without taking the keyboard focus, or closes it when
     // not `shown`; either way its lines and its bar at `percent` (0..100).

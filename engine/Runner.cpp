@@ -65,11 +65,12 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
     }
     LoadInclusions(main, engineServices().MacroPath());
     if (ctx_.Settings().CheckBeforeRun && !resumeContext && !Debug::CheckMacro(main, ctx_.Checks)) {
-        const QString text = MainWindowText(u"Error_with_edit"_s);
-        if (state_.AutoRun)  // no one to read the error list: its errors go with the message
-            ReportUnattended(text + ctx_.Checks.ErrorLines());
-        else
-            MessageDlg(text, MsgType::Error, mbOK, QStringLiteral("Erreur"));
+        if (state_.AutoRun) {  // without the editor: the errors in a window of their own, and on stderr
+            ReportUnattended(MainWindowText(u"Error_without_edit"_s) + ctx_.Checks.ErrorLines());
+            engineServices().ShowCheckErrors();
+        } else {
+            MessageDlg(MainWindowText(u"Error_with_edit"_s), MsgType::Error, mbOK, QStringLiteral("Erreur"));
+        }
         state_.RunEndedInError = true;
         Stop1Click();
         emit state_.CheckFailed();

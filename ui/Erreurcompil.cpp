@@ -33,6 +33,7 @@ TForm35::TForm35(QWidget* parent) : TForm(35, QStringLiteral("Erreur"), parent) 
     Button2 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("Consulter"), this), "Button2"));
     Button1 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("Enregistrer"), this), "Button1"));
     Button3 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("Fermer"), this), "Button3"));
+    for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(true);  // Enter presses the one focused
     Memo1 = static_cast<QPlainTextEdit*>(named(new QPlainTextEdit(this), "Memo1"));
     Memo1->setReadOnly(true);
     SaveDialog1 = new TFileDialog(this, TFileDialog::Save, QStringLiteral("SaveDialog1"));
@@ -48,6 +49,7 @@ TForm35::TForm35(QWidget* parent) : TForm(35, QStringLiteral("Erreur"), parent) 
     grid->addWidget(Button3, 2, 3);
     grid->addWidget(Memo1, 3, 0, 1, 4);
     grid->setRowStretch(3, 1);
+    setMinimumWidth(420);  // at this width the message takes two lines, the window its 120 pixels
     resize(420, 120);
 
     connect(Button1, &QPushButton::clicked, this, &TForm35::Button1Click);
@@ -55,9 +57,22 @@ TForm35::TForm35(QWidget* parent) : TForm(35, QStringLiteral("Erreur"), parent) 
     connect(Button3, &QPushButton::clicked, this, &TForm35::Button3Click);
 }
 
+// Placed before it appears: over the main window, or the middle of the screen without the editor.
+void TForm35::setVisible(bool visible) {
+    if (visible && !isVisible()) PlaceNear(*this, Form1);
+    TForm::setVisible(visible);
+}
+
 void TForm35::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     FormShow();
+}
+
+// Closed (not minimised) with its lines hidden: the button keeps the text a
+// language file gives it meanwhile.
+void TForm35::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) showLines(false);
+    TForm::hideEvent(event);
 }
 
 bool TForm35::eventFilter(QObject* watched, QEvent* event) {
@@ -66,9 +81,8 @@ bool TForm35::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm35::FormShow() {
-    resize(width(), 120);
-    Memo1->hide();
-    Button2->setText(QStringLiteral("Consulter"));
+    showLines(false);
+    Button3->setFocus();  // Enter closes, as in a message box
     Label1->setText(MessageText(QStringLiteral("Form1"), QStringLiteral("Error_without_edit")));
     const QString mail = QStringLiteral("[MACRO.MAIL]");
     if (Form1.made() && mdlfnct::GetVarType(mail) == QLatin1String("Alpha")) {
@@ -89,11 +103,16 @@ void TForm35::ShowModal() {
     Services().ShowModal(*this);
 }
 
-void TForm35::Button2Click() {
-    const bool show = Memo1->isHidden();
-    Memo1->setVisible(show);
-    resize(width(), show ? 375 : 120);
-    Button2->setText(show ? QStringLiteral("Cacher") : QStringLiteral("Consulter"));
+void TForm35::Button2Click() { showLines(!linesShown_); }
+
+// "Consulter" is the button's own text, in the language of the windows; "Cacher" a message text.
+void TForm35::showLines(bool shown) {
+    if (!linesShown_) lookUpText_ = Button2->text();
+    linesShown_ = shown;
+    Memo1->setVisible(shown);
+    layout()->activate();  // the smallest height without the lines, before the resize
+    resize(width(), shown ? 375 : 120);
+    Button2->setText(shown ? MessageText(QStringLiteral("Form35"), QStringLiteral("Lng_Hide")) : lookUpText_);
 }
 
 // The address goes in percent-encoded: it cannot add headers or recipients to the link.

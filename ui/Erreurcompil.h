@@ -1,6 +1,7 @@
 #pragma once
 // "Erreur": the errors of a macro whose check refused a run without the
 // editor, with the macro author's mail address, to read, mail or save.
+// The run refused, and with it the program, ends once it is closed.
 #include "ui/Form.h"
 #include "ui/Windows.h"
 
@@ -24,6 +25,8 @@ public:
     void Button3Click();  // "Fermer"
     void Label2Click();   // mails the author
 
+    void setVisible(bool visible) override;
+
     QLabel* Label1 = nullptr;  // the message
     QLabel* Label2 = nullptr;  // the author's address, "Inconnu" when none
     QPlainTextEdit* Memo1 = nullptr;
@@ -34,7 +37,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showLines(bool shown);  // the error lines shown below the buttons, or not
+    bool linesShown_ = false;
+    QString lookUpText_;  // Button2's text while the lines are hidden
 };
 
 constexpr WindowRef<TForm35> Form35{35};

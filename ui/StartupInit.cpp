@@ -5,7 +5,6 @@
 #include "core/Dialogs.h"
 #include "core/MacroFile.h"
 #include "core/ProcessPriority.h"
-#include "core/RunControl.h"
 #include "core/RunState.h"
 #include "core/Services.h"
 #include "core/Settings.h"
@@ -88,10 +87,7 @@ void TForm1::buildStartupUi() {
     connect(Apropos2, &QAction::triggered, this, [] {
         if (QWidget* about = Window(WindowId::About)) about->show();
     });
-    connect(Quitter2, &QAction::triggered, this, [this] {
-        if (Services().Run().State().ExecState != 0) Stop1Click();
-        close();
-    });
+    connect(Quitter2, &QAction::triggered, this, &TForm1::Quitter1Click);
 
     // The banner along the top of the window.
     Image1 = new QLabel(this);

@@ -172,7 +172,10 @@ void TForm1::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+// A run going on stops as Stop does (its loop, on the way out, writes the
+// report); the window then closes as it does when idle.
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (!Services().Run().State().Idle()) Stop1Click();
     if (!FormCloseQuery()) {
         event->ignore();
         return;

@@ -16,6 +16,7 @@
 #include "tools/OtherLang.h"
 #include "tools/Unit19.h"
 #include "ui/CommandTree.h"
+#include "ui/Erreurcompil.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
 #include "ui/Unit29.h"
@@ -154,6 +155,8 @@ quint64 AppEngineServices::ActiveWindow() {
     QWidget* active = QApplication::activeWindow();
     return active ? active->winId() : 0;
 }
+
+void AppEngineServices::ShowCheckErrors() { Form35->ShowModal(); }
 
 void AppEngineServices::ShowProgress(bool shown, const QString& status, const QString& hint, int percent) {
     TForm29* window = Form29;

@@ -60,7 +60,7 @@ private:
 void ShowTakenHotKeys(QWidget& window);
 
 // What the program body answers for the engine: the main window, the
-// progress and question windows and the window list of the dialogs.
+// check errors, progress and question windows and the window list of the dialogs.
 class AppEngineServices : public EngineServices {
 public:
     QString MacroPath() override;
@@ -72,6 +72,7 @@ public:
     void RestoreMainWindow(int windowState) override;
     bool TriggerTool(int n) override;
     quint64 ActiveWindow() override;
+    void ShowCheckErrors() override;
     void ShowProgress(bool shown, const QString& status, const QString& hint, int percent) override;
     void AskQuestion(const QString& title, const QString& message, const QString& answer, bool masked) override;
     bool QuestionAnswered() override;

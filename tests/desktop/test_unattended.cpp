@@ -105,12 +105,6 @@ TEST_F(Unattended, ReportOfFlowCalculationAndErrors) {
          1,
          "Message :Arrêt de l'application - Vous avez généré une boucle illimité.",
          false},
-        {"contrôle avant l'exécution : rien ne s'exécute, statut 1",
-         {"Variable\tA;0;Numerique;", "Goto\t9"},
-         {},
-         1,
-         "Orvanel : Cette macro comportent des erreurs, veuillez consulter le contrôle des commandes.\n"
-         "  ligne 2 : La commande n° 9 n'existe pas."},
         {"Calcul évolué",
          {"Variable\tA;0;Numerique;", "Variable\tB;0;Numerique;", "Calcul évolué\tA = 2 + 3 * 4",
           "Calcul évolué\tB = 5 - - 2", "Calcul évolué\tA + B", "Examine\tA;=;21;", "Commentaire\tjuste",

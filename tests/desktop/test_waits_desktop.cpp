@@ -6,6 +6,7 @@
 #include "platform/ProgramMessages.h"
 #include "tests/desktop/UnattendedRun.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <csignal>
@@ -172,6 +173,105 @@ TEST_F(Waits, ACommandLineMessageShowsAndWaits) {
         EXPECT_TRUE(program.errors.contains("Orvanel : Bonjour le monde\n")) << program.errors.toStdString();
         EXPECT_EQ(reportRows().filter(QRegularExpression("^Variable B")).size(), c.runGoesOn ? 1 : 0)
             << reportRows().join('\n').toStdString();
+    }
+}
+
+// A run from the command line whose check finds errors runs nothing: the
+// "Erreur" window lists them, in the language of the settings, their lines
+// on the standard error too, and waits. "Fermer", Esc, the stop key and
+// SIGTERM end the program with status 1.
+TEST_F(Waits, AFailedCheckShowsItsErrorsAndWaits) {
+    struct Case {
+        const char* name;
+        QString language;  // of the settings; French when empty
+        QString title;
+        QString key;       // into the window; empty: the stop key, unless a signal
+        int signal;
+        QString why;       // the end's reason on the standard error; none when empty
+    };
+    const Case cases[] = {
+        {"Fermer", {}, "Erreur", "Return", 0, {}},
+        {"Échap", {}, "Erreur", "Escape", 0, "arrêt demandé par la touche Échap."},
+        {"raccourci d'arrêt", {}, "Erreur", {}, 0, "arrêt demandé par le raccourci Alt+F2."},
+        {"SIGTERM", {}, "Erreur", {}, SIGTERM, "arrêt demandé par un signal."},
+        {"en anglais, Close", "English", "Error", "Return", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newHome(true);
+        if (!c.language.isEmpty()) {
+            QFile config(home->filePath("config.ini"));
+            ASSERT_TRUE(config.open(QIODevice::Append));
+            config.write(("[Langage]\nLng=" + c.language + "\n").toUtf8());
+            config.close();
+            const QString file = c.language + ".lng";
+            ASSERT_TRUE(QFile::copy(QFileInfo(ORVANEL_PROGRAM).dir().filePath(file), home->filePath(file)));
+        }
+        const QString macro = writeMacro({"Variable\tA;1;Numerique;", "Goto\tnulle part"});
+        Started program(home->path(), {macro});
+        const platform::HWND window = program.window(desk(), c.title);
+        ASSERT_NE(window, 0u) << "the window shows";
+        if (c.signal) {
+            program.expectEndOn(c.signal);
+        } else {
+            ASSERT_TRUE(program.running(1000)) << "and waits";
+            if (c.key.isEmpty()) desktoptest::run("xdotool", {"key", "alt+F2"});
+            else keyInto(desk(), window, c.key);
+            EXPECT_EQ(program.status(5000), 1) << program.errors.toStdString();
+        }
+        EXPECT_TRUE(program.errors.contains("  ligne 2 : Le Label nommé nulle part n'existe pas.\n"))
+            << program.errors.toStdString();
+        EXPECT_EQ(program.errors.contains("arrêt demandé"), !c.why.isEmpty()) << program.errors.toStdString();
+        EXPECT_TRUE(program.errors.contains(c.why)) << program.errors.toStdString();
+        EXPECT_TRUE(reportRows().isEmpty()) << reportRows().join('\n').toStdString();
+    }
+}
+
+// Quitting the editor during a looping run: the run stops as Stop does, its
+// report written, and the program ends as it does when idle, after the save
+// question when the macro changed.
+TEST_F(Waits, QuittingTheEditorDuringARunEndsTheProgram) {
+    struct Case {
+        const char* name;
+        QString key;
+        bool changed;  // the macro file differs from the list: the save question comes
+    };
+    const Case cases[] = {
+        {"Ctrl+Q", "ctrl+q", false},
+        {"Alt+F4", "alt+F4", false},
+        {"Ctrl+Q, macro modifiée", "ctrl+q", true},
+    };
+    const QString out = home->filePath("sortie.txt");
+    const QStringList rows = {"Label\tboucle", "Pause\t00:00:01", "Ecrire\t" + out + ";tic;;",
+                              "Move Mouse\t100;100;Direct;", "Goto\tboucle"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out);
+        QFile::remove(home->filePath("rapport000001.doc"));
+        const QString macro = writeMacro(rows, "boucle.mcr");
+        Started program(home->path(), {macro, "/edt"});
+        const platform::HWND main = program.window(desk(), "boucle.mcr - Orvanel");
+        ASSERT_NE(main, 0u);
+        // A key pressed while the window takes the focus may be lost: pressed again.
+        for (int attempt = 0; attempt < 4 && !QFile::exists(out); ++attempt) {
+            keyInto(desk(), main, "F9");
+            waitFor([&] { return QFile::exists(out); }, 3000);
+        }
+        ASSERT_TRUE(QFile::exists(out)) << "the run writes";
+        if (c.changed) writeMacro(rows.mid(0, 2), "boucle.mcr");
+        keyInto(desk(), main, c.key);
+        if (c.changed) {
+            const platform::HWND question = program.window(desk(), "boucle.mcr", 5000);
+            ASSERT_NE(question, 0u) << "the save question shows";
+            const qint64 written = QFileInfo(out).size();
+            desk().SetCursorPos(0, 0);
+            ASSERT_TRUE(program.running(2500)) << "and waits";
+            EXPECT_EQ(QFileInfo(out).size(), written) << "the run stopped before it";
+            EXPECT_EQ(desk().GetCursorPos(), (platform::POINT{0, 0})) << "the run stopped before it";
+            keyInto(desk(), question, "alt+n");
+        }
+        EXPECT_EQ(program.status(2000), 0) << "ended within 2 s " << program.errors.toStdString();
+        EXPECT_FALSE(reportRows().filter(QRegularExpression("^Ecrire ")).isEmpty()) << "the report is written";
     }
 }
 

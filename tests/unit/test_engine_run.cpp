@@ -10,6 +10,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestServices.h"
 #include "tools/Unit19.h"
+#include "ui/Erreurcompil.h"
 #include "ui/Unit1.h"
 #include "ui/Unit34.h"
 
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
@@ -345,6 +347,65 @@ TEST_F(EngineRun, AFailedCheckRefusesTheRun) {
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
     EXPECT_EQ(var("A"), "?");
     EXPECT_EQ(RunState().ExecState, 0);
+}
+
+// Without the editor the errors show in a window of their own, their lines
+// on the standard error too; once it is closed the program ends, status 1.
+TEST_F(EngineRun, AFailedCheckOfAnUnattendedRunShowsItsErrors) {
+    settings().CheckBeforeRun = true;
+    settings().CheckCommands = true;
+    RunState().AutoRun = StartMode().commandLineRun = true;
+    const auto back = qScopeGuard([] { StartMode().commandLineRun = false; });
+    setRows({{"Variable", "A;1;Numerique;"}, {"Goto", "Nulle part"}});
+    QStringList shown;
+    testServices().onModal = [&](QWidget& w) {
+        if (auto* errors = qobject_cast<TForm35*>(&w)) shown << errors->Memo1->toPlainText();
+        EXPECT_FALSE(form->Closed) << "the program waits for the window";
+    };
+    ::testing::internal::CaptureStderr();
+    run();
+    const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(shown, QStringList{"2\tErreur\tLe Label nommé Nulle part n'existe pas."});
+    EXPECT_EQ(err, "Orvanel : Cette macro comportent des erreurs, prennez contact avec le concepteur de la macro.\n"
+                   "  ligne 2 : Le Label nommé Nulle part n'existe pas.\n");
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(var("A"), "?");
+    EXPECT_TRUE(RunState().RunEndedInError);
+    EXPECT_TRUE(form->Closed);
+}
+
+// Closing the main window during a run stops the run as Stop does, its
+// report written, before the save question: cancelled, the window stays.
+int closingRows = 0;
+CommandResult closingOnSecondRow(CommandCall&) {
+    if (++closingRows == 2) Form1->close();
+    if (closingRows == 10) Form1->Stop1Click();  // a run that goes on fails the test, it never hangs
+    return Done();
+}
+
+TEST_F(EngineRun, ClosingTheWindowDuringARunStopsItFirst) {
+    settings().Report = true;
+    settings().ReportFile = home.filePath("rapport.doc");
+    HandlerSwap comment(runner(), 15, closingOnSecondRow);
+    for (const int answer : {mrCancel, mrNo}) {
+        SCOPED_TRACE(answer);
+        closingRows = 0;
+        QFile::remove(settings().ReportFile);
+        form->show();
+        setRows({{"Label", "boucle"}, {"Commentaire", "x"}, {"Goto", "boucle"}});  // a new macro: asked to save
+        QStringList asked;
+        testServices().onMessage = [&](const MessageRequest& r) {
+            EXPECT_FALSE(RunState().MacroRunning) << "stopped before the question";
+            EXPECT_EQ(RunState().ExecState, 0);
+            asked << r.text;
+            return answer;
+        };
+        run();
+        EXPECT_EQ(closingRows, 2);
+        EXPECT_EQ(asked, QStringList{"Voulez-vous sauvegarder avant de quitter?"});
+        EXPECT_EQ(form->Closed, answer == mrNo);
+        EXPECT_TRUE(QFile::exists(settings().ReportFile)) << "the report is written";
+    }
 }
 
 TEST_F(EngineRun, ResumeWithoutAWaitingRunWarns) {

@@ -15,6 +15,7 @@
 #include "ui/BalloonTip.h"
 #include "ui/CommandTree.h"
 #include "ui/Description.h"
+#include "ui/Erreurcompil.h"
 #include "ui/InputBox.h"
 #include "ui/Unit1.h"
 #include "ui/Windows.h"
@@ -212,20 +213,27 @@ TEST_P(ShippedLanguageFiles, NameEveryMessageText) {
     EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
 }
 
-// The main window's title and the save question of a new macro, in English
-// and back in French.
-TEST_F(ShippedLanguageFiles, TheTitleAndTheSaveQuestionSpeakTheLanguage) {
+// The main window's title, the save question of a new macro and the window
+// of a run its check refused (its caption, the button that shows and hides
+// the error lines, back and forth), in English and back in French.
+TEST_F(ShippedLanguageFiles, TheTitleTheSaveQuestionAndTheErrorWindowSpeakTheLanguage) {
     setRows({{u"Pause"_s, u"1;Sec;"_s}});
     struct Case {
         const char* language;
         const char* title;
         const char* question;
         const char* caption;
+        const char* errorsCaption;
+        const char* lookUp;
+        const char* hide;
     } const cases[] = {
-        {"English", "New macro - Orvanel", "Do you want to save before quitting?", "New macro"},
-        {"Français", "Nouvelle macro - Orvanel", "Voulez-vous sauvegarder avant de quitter?", "Nouvelle macro"},
+        {"English", "New macro - Orvanel", "Do you want to save before quitting?", "New macro", "Error", "Look up",
+         "Hide"},
+        {"Français", "Nouvelle macro - Orvanel", "Voulez-vous sauvegarder avant de quitter?", "Nouvelle macro",
+         "Erreur", "Consulter", "Cacher"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
         load(QString::fromUtf8(c.language));
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
         messages.shown.clear();
@@ -234,6 +242,14 @@ TEST_F(ShippedLanguageFiles, TheTitleAndTheSaveQuestionSpeakTheLanguage) {
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown[0].text, QString::fromUtf8(c.question));
         EXPECT_EQ(messages.shown[0].caption, QString::fromUtf8(c.caption));
+
+        Form35->ShowModal();
+        EXPECT_EQ(Form35->windowTitle(), QString::fromUtf8(c.errorsCaption));
+        for (const char* text : {c.lookUp, c.hide, c.lookUp}) {
+            EXPECT_EQ(Form35->Button2->text(), QString::fromUtf8(text));
+            Form35->Button2Click();
+        }
+        Form35->close();
     }
 }
 
