@@ -92,20 +92,18 @@ public:
         return true;
     }
 
-    // The rows through the dispatcher until the end, a "Quitter" row or the end of the run.
+    // The rows through the dispatcher until the end, a "Quitter" row or the
+    // end of the run. The row is the run state's, which a plug-in may place
+    // (TRunContext::PlaceRun); a nested level gives it back as it ends.
     void run() {
         TMacroDocument* list = list_.get();
         TRunState& state = ctx_.State;
         TActiveOrder activeOrder(list->count(), true);
         QElapsedTimer sincePump;  // rows without any wait still let events in
         sincePump.start();
-        for (int row = 0; row < list->count() && state.MacroRunning;) {
-            state.SubMacroRow = row;
+        int& row = state.SubMacroRow;
+        for (row = 0; row < list->count() && state.MacroRunning;) {
             ctx_.Control.Execute_commande(list, row, activeOrder);
-            if (state.SubMacroJump) {
-                row = state.SubMacroRow;
-                state.SubMacroJump = false;
-            }
             if (list->hasRow(row) && list->keyword(row) == QLatin1String("Quitter")) break;
             if (sincePump.elapsed() >= 20) {
                 QCoreApplication::processEvents();
