@@ -35,12 +35,11 @@ public:
     QVector<int> ProcReturnStack;    // CALL rows, see the "Procedure" command
     bool QuestionAnswered = false;   // Stop sets it to end the wait of a "Question" row
 
-    // The innermost sub-macro being run (null while the main list runs) and its row.
+    // The innermost sub-macro being run (null while the main list runs) and
+    // its row, which its loop runs as the main loop runs CurrentOrderIndex.
     TMacroDocument* SubMacroList = nullptr;
     int SubMacroRow = 0;
     int SubMacroLevel = 0;  // sub-macros running, nested, 0 to 14
-    // Set with a new SubMacroRow: the sub-macro goes on at that row.
-    bool SubMacroJump = false;
 
     // Changes ExecState and tells the followers.
     void SetExecState(int state);

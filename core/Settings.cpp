@@ -264,14 +264,6 @@ void LoadSettings(TSettings& s, platform::Platform& screen, const QString& confi
     emit settingsNotifier().loaded();
 }
 
-void RestoreSettings(TSettings& s, const TSettings& saved) {
-    const bool report = s.Report;
-    replaceHotKeys(s, saved.PauseHotKey, saved.StopHotKey);
-    s = saved;
-    if (Services().Run().State().ExecState != 0) s.Report = report;
-    emit settingsNotifier().loaded();
-}
-
 void SetLiveHotKey(QString TSettings::*which, const QString& shortcut) {
     TSettings& s = settings();
     Services().RemoveGlobalHotKey(s.*which);

@@ -131,9 +131,6 @@ QString ConfigFileName(const QString& macroPath);
 // (the program's by default) places the visual effect.
 void LoadSettings(TSettings& store, platform::Platform& desk, const QString& configFile);
 void LoadSettings(const QString& configFile = QString());
-// Puts a copy of the store taken earlier back in force and applies it as
-// LoadSettings does (a running macro keeps its report switch).
-void RestoreSettings(TSettings& store, const TSettings& saved);
 // Writes the keys that "Valider" saves into the current settings file.
 void SaveSettings();
 // The pause or stop hotkey in force (TSettings::PauseHotKey or StopHotKey):

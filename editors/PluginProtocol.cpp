@@ -182,18 +182,14 @@ private:
         answer(p, QString(), QString(), 0, false);
     }
 
-    // 0 asks where the run is; n (from 1) places it on row n of the list being run.
+    // 0 asks where the run is; n (from 1) places it on row n of the list being
+    // run, a sub-macro's while one runs.
     void position(const platform::WindowMessage& m) {
-        const TMacroDocument* list = listBeingRun();
-        const bool main = list == &ctx_.Main;
         if (m.lParam == 0) {
             const TDynamiqueOrder* p = m.remote ? nullptr : sender(m.wParam);
             return answer(p, QStringLiteral("Pos Order"), QString(), ctx_.RowBeingRun() + 1);
         }
-        // A sub-macro's rows are placed by the sub-macro's own loop.
-        if (!main || m.lParam < 1 || m.lParam > list->count()) return;
-        ctx_.State.CurrentOrderIndex = int(m.lParam) - 1;
-        ctx_.Plugins.NoteMovedRun();
+        if (m.lParam >= 1 && m.lParam <= listBeingRun()->count()) ctx_.PlaceRun(int(m.lParam) - 1);
     }
 
     void subMacroRow(const TDynamiqueOrder* p, platform::LPARAM n) const {

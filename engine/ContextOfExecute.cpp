@@ -181,11 +181,12 @@ bool LoadExecutionContext(TRunContext& ctx, const QString& path) {
         notRestored(h.MacroPath);
         return false;
     }
+    // Declined: nothing restored, the run goes on from the row it was started at.
     if (MacroFileAge(h.MacroPath) != h.MacroAge &&
         MessageDlg(QStringLiteral("La macro a été enregistrée après la sauvegarde du contexte d'exécution, voulez-vous "
                                   "tout de même reprendre l'exécution?"),
                    MsgType::Confirmation, mbYes | mbNo) != mrYes)
-        return false;
+        return true;
     if (otherMacro) engineServices().OpenMacro(h.MacroPath);
     TRunState& state = ctx.State;
     state.CurrentOrderIndex = h.CurrentRow;

@@ -3,6 +3,7 @@
 #include "core/CommandParams.h"
 #include "core/Helpers.h"
 #include "engine/EngineServices.h"
+#include "engine/GestionCommande.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,3 +78,8 @@ void TRunContext::PauseMs(qint64 duration) {
 }
 
 QChar TRunContext::Separator() const { return SeparatorOf(Store); }
+
+void TRunContext::PlaceRun(int row) {
+    (State.SubMacroList ? State.SubMacroRow : State.CurrentOrderIndex) = row;
+    Plugins.NoteMovedRun();
+}

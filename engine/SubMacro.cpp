@@ -38,9 +38,9 @@ bool checkRows(TRunContext& ctx, const TMacroDocument& list) {
 }
 
 // One running level, from its entry to its clean-up on every way out: its
-// list, its inclusions, its report lines, and the caller's settings put back
-// when it ends (the file loaded for the sub-macro may have changed them,
-// separator included).
+// list, its inclusions, its report lines and its own settings file, read as
+// it starts and again as it ends: those settings, separator included, stay
+// in force for the caller's rows after it.
 class SubMacroLevelScope {
 public:
     SubMacroLevelScope(TRunContext& ctx, const QString& path)
@@ -48,7 +48,6 @@ public:
           path_(path),
           name_(QFileInfo(path).fileName()),
           ownIni_(path.chopped(4) + QStringLiteral(".ini")),
-          callerSettings_(ctx.Settings()),
           callerList_(ctx.State.SubMacroList),
           callerRow_(ctx.State.SubMacroRow) {
         list_->setObjectName(QStringLiteral("SubMacroList%1").arg(ctx.State.SubMacroLevel + 1));
@@ -65,12 +64,7 @@ public:
                         .arg(name_)
                         .arg(state.SubMacroLevel)
                         .arg(kMaxSubMacroLevel));
-        const bool ownMode = QFileInfo::exists(ownIni_) && ctx_.Settings().ResolutionFormat != kNoResolutionChange &&
-                             ctx_.Settings().RestoreResolution;
-        if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
-        RestoreSettings(ctx_.Settings(), callerSettings_);
-        // The caller's own mode, if it has one.
-        if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
+        loadOwnSettings(true);
     }
     SubMacroLevelScope(const SubMacroLevelScope&) = delete;
     SubMacroLevelScope& operator=(const SubMacroLevelScope&) = delete;
@@ -80,10 +74,7 @@ public:
         ReadMacroRows(path_, *list_, QStringLiteral("Chargement de ") + path_ + QStringLiteral(", veuillez patient SVP."),
                       0);
         LoadInclusions(*list_, QString());
-        if (QFileInfo::exists(ownIni_)) {
-            LoadSettings(ctx_.Settings(), ctx_.Desktop(), ownIni_);
-            ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
-        }
+        loadOwnSettings(false);
         if (!checkRows(ctx_, *list_)) return false;
         reportLevel(QStringLiteral("Entre dans une sous-macro (%1)[%2/%3].")
                         .arg(name_)
@@ -92,20 +83,18 @@ public:
         return true;
     }
 
-    // The rows through the dispatcher until the end, a "Quitter" row or the end of the run.
+    // The rows through the dispatcher until the end, a "Quitter" row or the
+    // end of the run. The row is the run state's, which a plug-in may place
+    // (TRunContext::PlaceRun); a nested level gives it back as it ends.
     void run() {
         TMacroDocument* list = list_.get();
         TRunState& state = ctx_.State;
         TActiveOrder activeOrder(list->count(), true);
         QElapsedTimer sincePump;  // rows without any wait still let events in
         sincePump.start();
-        for (int row = 0; row < list->count() && state.MacroRunning;) {
-            state.SubMacroRow = row;
+        int& row = state.SubMacroRow;
+        for (row = 0; row < list->count() && state.MacroRunning;) {
             ctx_.Control.Execute_commande(list, row, activeOrder);
-            if (state.SubMacroJump) {
-                row = state.SubMacroRow;
-                state.SubMacroJump = false;
-            }
             if (list->hasRow(row) && list->keyword(row) == QLatin1String("Quitter")) break;
             if (sincePump.elapsed() >= 20) {
                 QCoreApplication::processEvents();
@@ -115,12 +104,19 @@ public:
     }
 
 private:
+    // The sub-macro's settings file, when it has one, into the run's store,
+    // and the screen mode it names: set as it starts, undone as it ends.
+    void loadOwnSettings(bool ending) {
+        if (!QFileInfo::exists(ownIni_)) return;
+        LoadSettings(ctx_.Settings(), ctx_.Desktop(), ownIni_);
+        ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), ending);
+    }
+
     // A white on black line of the report, after an empty line.
     void reportLevel(const QString& text) { ctx_.Report.AddRichLine(mdlfnct::MakeRtfLine(text).toLatin1()); }
 
     TRunContext& ctx_;
     QString path_, name_, ownIni_;
-    TSettings callerSettings_;
     TMacroDocument* callerList_;
     int callerRow_;
     std::unique_ptr<TMacroDocument> list_ = std::make_unique<TMacroDocument>();

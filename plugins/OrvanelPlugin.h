@@ -39,6 +39,10 @@
  *                                                                 a green report line, [ERROR] := text, the run goes on
  *   ORVANEL_ADDCOMMAND 2265 module handle    const char* params   adds a row of the plug-in's command
  *
+ * The rows ORVANEL_SUBMACRO reads, ORVANEL_POSORDER places and the queries
+ * count are those of the list being run: the macro's, or a sub-macro's while
+ * an "Execute" row runs one.
+ *
  * Query codes (ORVANEL_QUERY), answered as GetInfoFromOrvanel(key, text,
  * value, valid) with valid 0 when there is no answer:
  *   0  no answer: cancels the NewOrdre or ChangeOrdre call in progress

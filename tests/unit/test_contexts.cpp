@@ -167,9 +167,25 @@ TEST_F(Contexts, AMacroThatIsNoRegularFileIsNotOpened) {
     EXPECT_EQ(var("B"), "?");
 }
 
+// "Non" to a macro changed since the save restores nothing: the macro runs
+// from its first row, its own declarations in force.
+TEST_F(Contexts, DecliningAChangedMacroRunsItFromItsFirstRow) {
+    openMacro(macroRows({{"Variable", "B;fin;Alpha;"}}));
+    Context changed{path("demo.mcr"), packedAge(path("demo.mcr")) - 2, 2, 7};
+    changed.variables = {{"A", "reprise"}, {"C", "sauvé"}};
+    messages.answer = mrNo;
+    resume(changed.bytes());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(lastMessage().startsWith("La macro a été enregistrée après la sauvegarde du contexte d'exécution"));
+    EXPECT_EQ(var("A"), "avant");
+    EXPECT_EQ(var("B"), "fin");
+    EXPECT_EQ(var("C"), "?");
+    EXPECT_EQ(RunState().ExecutedCount, 3);
+    EXPECT_FALSE(RunState().RunEndedInError);
+}
+
 TEST_F(Contexts, AContextThatCannotBeTakenUpRunsNothing) {
     openMacro(macroRows({{"Variable", "B;fin;Alpha;"}}));
-    Context changed{path("demo.mcr"), packedAge(path("demo.mcr")) - 2, 2};
     Context truncated{path("demo.mcr"), packedAge(path("demo.mcr")), 2};
     truncated.variables = {{"A", "reprise"}};
     QByteArray cut = truncated.bytes();
@@ -186,14 +202,12 @@ TEST_F(Contexts, AContextThatCannotBeTakenUpRunsNothing) {
         QByteArray bytes;
         QString message;
     };
-    for (const Case& k : {Case{"changed, declined", changed.bytes(), "La macro a été enregistrée après la sauvegarde"},
-                          Case{"shorter than its counts", cut, "est illisible ou incomplet"},
+    for (const Case& k : {Case{"shorter than its counts", cut, "est illisible ou incomplet"},
                           Case{"no header", QByteArray(100, 0), "est illisible ou incomplet"},
                           Case{"impossible variable count", counts(0x7fffffff, 0), "est illisible ou incomplet"},
                           Case{"impossible file count", counts(1, 0x7fffffff), "est illisible ou incomplet"},
                           Case{"negative count", counts(-1, 0), "est illisible ou incomplet"}}) {
         SCOPED_TRACE(k.name);
-        messages.answer = mrNo;
         resume(k.bytes);
         EXPECT_EQ(var("B"), "?");
         EXPECT_EQ(var("A"), "?");

@@ -193,18 +193,23 @@ TEST_F(Execute, AMissingSubMacroIsReportedWithItsPosition) {
     EXPECT_EQ(messages.shown[0].text, "Fichier introuvable (/nulle/part.mcr). Arrêt de la macro. [Position 1.2]");
 }
 
-TEST_F(Execute, TheCallersSettingsComeBackSeparatorIncluded) {
-    const QString sub = macro("sous.mcr", {{"Variable", "X#dans la sous-macro#Alpha#"}});
+// The settings file of a sub-macro is read as it starts and again as it ends:
+// its settings, separator included, stay in force for the caller's rows after
+// it, whatever the sub-macro changed meanwhile.
+TEST_F(Execute, ASubMacrosSettingsStayAfterItSeparatorIncluded) {
+    const QString sub =
+        macro("sous.mcr", {{"Variable", "X#dans la sous-macro#Alpha#"}, {"Variable", "[DELAY]#250#Numerique#"}});
     QFile ini(path("sous.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Control]\nCarSepParam=#\n[Delais]\nGeneral_Actif=False\n");
+    ini.write("[Control]\nCarSepParam=#\n[Delais]\nGeneral_time=40\nType_time=3\n");
     ini.close();
     settings().TypeTime = "7";  // only in memory: the caller's own
-    run({{"Execute", sub + ";"}, {"Variable", "Y;z;Alpha;"}});
+    run({{"Execute", sub + ";"}, {"Variable", "Y#z#Alpha#"}});
     EXPECT_EQ(var("X"), "dans la sous-macro");
     EXPECT_EQ(var("Y"), "z");
-    EXPECT_EQ(settings().Separator, ";");
-    EXPECT_EQ(settings().TypeTime, "7");
+    EXPECT_EQ(settings().Separator, "#");
+    EXPECT_EQ(settings().TypeTime, "3");
+    EXPECT_EQ(settings().GeneralTime, "40");
     EXPECT_FALSE(RunState().RunEndedInError);
 }
 

@@ -4,6 +4,7 @@
 // host passes a plug-in's on.
 #include "core/CommandIcons.h"
 #include "core/CommandNames.h"
+#include "core/MacroFileRecord.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "core/Variables.h"
@@ -367,6 +368,53 @@ TEST_F(PluginTest, RowsSendMessagesWhileTheyRun) {
         else
             EXPECT_TRUE(!messages.shown.isEmpty() && messages.shown[0].text.startsWith(c.message))
                 << shownTexts().join('\n').toStdString();
+    }
+}
+
+// Inside a sub-macro the plug-in places the sub-macro's own rows; its caller
+// goes on with the row after the "Execute".
+TEST_F(PluginTest, RowsPlaceTheRunInsideASubMacro) {
+    struct Case {
+        const char* name;
+        QVector<QPair<QString, QString>> sub;
+        QStringList set, unset;
+        QString answer;  // the plug-in's last answer; none when empty
+    };
+    const Case cases[] = {
+        {"the position moves the sub-macro to that row",
+         {{"Sonde", "send 2261 4"}, {"Variable", "A;1;Numerique;"}, {"Variable", "B;1;Numerique;"}, {"Variable", "C;1;Numerique;"}},
+         {"C", "SUITE"}, {"A", "B"}},
+        {"run from a label of the sub-macro, the position posted",
+         {{"Sonde", "label fin"}, {"Variable", "P;10;Numerique;"}, {"Pause", "P;MilliSec;"}, {"Variable", "A;1;Numerique;"},
+          {"Label", "fin"}, {"Variable", "B;1;Numerique;"}},
+         {"B", "SUITE"}, {"A"}},
+        {"onto a \"Quitter\" row: the sub-macro ends there",
+         {{"Sonde", "send 2261 3"}, {"Variable", "A;1;Numerique;"}, {"Quitter", ""}, {"Variable", "B;1;Numerique;"}},
+         {"SUITE"}, {"A", "B"}},
+        {"past the sub-macro's last row: nothing moves",
+         {{"Sonde", "send 2261 3"}, {"Variable", "A;1;Numerique;"}}, {"A", "SUITE"}, {}},
+        {"the position asked is the sub-macro's row",
+         {{"Variable", "A;1;Numerique;"}, {"Sonde", "send 2261 0"}}, {"A", "SUITE"}, {}, "answer Pos Order||2|1"},
+    };
+    const int i = loadSonde();
+    ASSERT_GT(i, 0);
+    const QString sub = QDir(home.path()).filePath("sous.mcr");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(sub);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const auto& [keyword, params] : c.sub) file.write(TMacroFileRecord{keyword, params}.toBytes());
+        file.close();
+        Variables().Clear();
+        reset(i);
+        setRows({{"Execute", sub + ";"}, {"Variable", "SUITE;1;Numerique;"}});
+        run();
+        for (const QString& v : c.set) EXPECT_EQ(var(v), "1") << v.toStdString();
+        for (const QString& v : c.unset) EXPECT_EQ(var(v), "?") << v.toStdString();
+        EXPECT_EQ(log(i).filter("ExecuteOrder").size(), 1);
+        if (!c.answer.isEmpty()) EXPECT_EQ(log(i).filter("answer").last(), c.answer);
+        EXPECT_TRUE(messages.shown.isEmpty()) << shownTexts().join('\n').toStdString();
+        EXPECT_EQ(RunState().SubMacroLevel, 0);
     }
 }
 
