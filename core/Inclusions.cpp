@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/MacroFile.h"
 #include "core/RowEditing.h"
+#include "core/UndoRebase.h"
 
 #include <QFileInfo>
 
@@ -39,6 +40,7 @@ MacroCommand inclusionRow(const TInclude& e) { return {kInclusionKeyword, e.file
 bool LoadInclusions(TMacroDocument& doc, const QString& ownFile) {
     TTabOfInclude& table = doc.Includes;
     if (!table.isEmpty()) UnloadInclusions(doc);
+    UndoRebase history(doc);
     TMacroDocument* list = &doc;
     QVector<Expanded> nesting;
     const QString own = ownFile.isEmpty() ? QString() : QFileInfo(ownFile).canonicalFilePath();
@@ -65,6 +67,7 @@ bool LoadInclusions(TMacroDocument& doc, const QString& ownFile) {
         const int count = int(rows.size());
         {
             HistoryPause pause;
+            history.rowReplaced(i, count);
             list->remove(i);
             list->insertRows(i, rows);
         }
@@ -83,10 +86,12 @@ bool LoadInclusions(TMacroDocument& doc, const QString& ownFile) {
 }
 
 // From the last entry to the first, so nested inclusions fold before the rows
-// that hold them; a folded nested row then belongs to its parent's rows.
+// that hold them; a folded nested row then belongs to its parent's rows. The
+// history loses the steps about included rows.
 void UnloadInclusions(TMacroDocument& doc) {
     TTabOfInclude& table = doc.Includes;
     HistoryPause pause;
+    UndoRebase history(doc);
     for (qsizetype k = table.size() - 1; k >= 0; --k) {
         const TInclude& e = table[k];
         QVector<int> rows;
@@ -94,9 +99,15 @@ void UnloadInclusions(TMacroDocument& doc) {
             if (p.isValid()) rows << p.row();
         std::sort(rows.begin(), rows.end());
         const int at = foldedPlace(e, rows, e.next.isValid() ? e.next.row() : -1, doc.count());
-        for (auto r = rows.crbegin(); r != rows.crend(); ++r) doc.remove(*r);
+        // The first of its rows left becomes the "Inclusion" row, in the history too.
+        for (qsizetype r = rows.size() - 1; r >= 0; --r) {
+            history.rowReplaced(rows[r], r == 0 ? 1 : 0);
+            doc.remove(rows[r]);
+        }
+        if (rows.isEmpty()) history.rowsCame(at, 1);
+        history.inclusionGone(int(k));
         doc.insert(at, inclusionRow(e));
-        if (e.parent >= 0) table[e.parent].rows << QPersistentModelIndex(doc.index(at, 0));
+        doc.include(at, e.parent);
     }
     table.clear();
 }

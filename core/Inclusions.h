@@ -11,11 +11,13 @@ constexpr int kInclusionIcon = 29;
 // Expands the "Inclusion" rows of doc into the rows of their files, nested
 // ones too, each noted in doc.Includes. A file that includes itself (ownFile,
 // the document's own file, heads the nesting) is a loop: that row stays
-// folded, the user is told, and the answer is false.
+// folded, the user is told, and the answer is false. The undo history follows
+// (core/UndoRebase.h): the steps about an expanded "Inclusion" row go.
 bool LoadInclusions(TMacroDocument& doc, const QString& ownFile);
 // Folds back exactly the rows the expansion inserted, wherever edits moved
 // them; rows the user added stay, included rows the user deleted are simply
-// not there to remove.
+// not there to remove. A row that joined an inclusion (TMacroDocument::include)
+// folds with it. The steps about the rows folded go from the undo history.
 void UnloadInclusions(TMacroDocument& doc);
 // The rows the document's file holds: its inclusions folded, the document untouched.
 QVector<MacroCommand> FoldedRows(const TMacroDocument& doc);

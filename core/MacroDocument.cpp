@@ -139,6 +139,20 @@ void TMacroDocument::ReplaceHandle(qint64 oldHandle, qint64 newHandle) {
     }
 }
 
+// ---- Included rows ----
+
+int TMacroDocument::inclusionOf(int row) const {
+    for (qsizetype k = 0; k < Includes.size(); ++k)
+        for (const QPersistentModelIndex& p : Includes[k].rows)
+            if (p.isValid() && p.row() == row) return int(k);
+    return -1;
+}
+
+void TMacroDocument::include(int row, int entry) {
+    if (entry >= 0 && entry < Includes.size() && hasRow(row))
+        Includes[entry].rows << QPersistentModelIndex(index(row, 0));
+}
+
 // ---- Its undo history ----
 
 void TMacroDocument::resetUndo(const UndoStep& first) {
@@ -147,7 +161,8 @@ void TMacroDocument::resetUndo(const UndoStep& first) {
     setUndoPosition(0);
 }
 
-void TMacroDocument::recordUndo(const UndoStep& step) {
+void TMacroDocument::recordUndo(UndoStep step) {
+    if (step.type == UndoStep::Add || step.type == UndoStep::Delete) step.inclusion = inclusionOf(step.line - 1);
     const int at = undoAt_ + 1;
     undo_.resize(at);
     undo_.append(step);
@@ -158,6 +173,31 @@ void TMacroDocument::recordUndo(const UndoStep& step) {
 void TMacroDocument::setUndoPosition(int step) {
     undoAt_ = step;
     emit undoPositionChanged(step);
+}
+
+void TMacroDocument::rewriteUndo(const QVector<UndoStep>& steps, int position, int dropped) {
+    undo_ = steps;
+    emit undoReset();
+    setUndoPosition(position);
+    if (dropped > 0) emit undoDropped(dropped);
+}
+
+int UndoStep::lineBefore(int row) const {
+    switch (type) {
+    case Add: return row == line ? 0 : row > line ? row - 1 : row;
+    case Delete: return row >= line ? row + 1 : row;
+    case Up: return row == line - 1 ? line : row == line ? line - 1 : row;  // line went up to line - 1
+    case Down: return row == line + 1 ? line : row == line ? line + 1 : row;
+    default: return row;
+    }
+}
+
+int UndoStep::lineAfter(int row) const {
+    switch (type) {
+    case Add: return row >= line ? row + 1 : row;
+    case Delete: return row == line ? 0 : row > line ? row - 1 : row;
+    default: return lineBefore(row);  // a swap is its own inverse
+    }
 }
 
 // ---- What the rows declare ----

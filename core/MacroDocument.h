@@ -41,7 +41,12 @@ struct UndoStep {
     int line = 0;     // the row it concerns, counted from 1; 0 for the others
     QString command;  // that row's command
     QString params;   // its parameters; for a move the other line, for "Open" the file
+    int inclusion = -1;  // for an addition or a deletion, the included macro (Includes) the row belongs to
     bool isGroupMarker() const { return type == GroupBegin || type == GroupEnd; }
+    // Where the row at `row` (a line) after this step stood before it; 0 when the step added it.
+    int lineBefore(int row) const;
+    // Where the row at `row` before this step stands after it; 0 when the step deleted it.
+    int lineAfter(int row) const;
 };
 
 class TMacroDocument : public QAbstractTableModel {
@@ -122,6 +127,10 @@ public:
 
     // The inclusions expanded in this document; not empty exactly while expanded.
     TTabOfInclude Includes;
+    // The entry of Includes whose rows hold that row; -1 for a row of the macro's own.
+    int inclusionOf(int row) const;
+    // That row becomes one of the rows of that entry (-1: of none).
+    void include(int row, int entry);
 
     // The check warnings the user chose to ignore in this macro, saved with it.
     QVector<TIgnoreMsg> IgnoredMessages;
@@ -154,9 +163,13 @@ public:
     // The history starts again from that one step.
     void resetUndo(const UndoStep& first);
     // The steps after the position go; step follows it and becomes the position.
-    void recordUndo(const UndoStep& step);
+    // An addition or a deletion notes the inclusion its row belongs to.
+    void recordUndo(UndoStep step);
     // The rows were replayed to that step.
     void setUndoPosition(int step);
+    // The steps rewritten for rows that came or went without them (UndoRebase),
+    // `dropped` of them gone.
+    void rewriteUndo(const QVector<UndoStep>& steps, int position, int dropped);
 
 signals:
     void deletion(int row, const MacroCommand& c);
@@ -166,6 +179,8 @@ signals:
     // The steps from step on were dropped, then step recorded.
     void undoRecorded(int step);
     void undoPositionChanged(int step);
+    // Steps that could no longer be replayed were taken out of the history.
+    void undoDropped(int count);
 
 private:
     void touched();

@@ -210,15 +210,8 @@ bool TCommandDialog::WriteRow(const QString& keyword, const QString& params, int
     if (modifying_) {
         const int row = TargetRowOrTell();
         if (row < 0) return false;
-        if (keyword != keyword_) {
-            const THistoryGroup replaced;
-            const bool breakpoint = EditedMacro()->icon(row) == kBreakpointIcon;
-            EditorHost()->RemoveRow(row);
-            InsertRow(row, keyword, params, breakpoint ? kBreakpointIcon : icon);
-            EditorHost()->SelectRow(row);
-            return true;
-        }
-        EditorHost()->ModifyRow(row, params, targetParams_);
+        EditorHost()->ReplaceRows({row}, {{keyword, params, icon}});
+        EditorHost()->SelectRow(row);
         return true;
     }
     // Another dialog may be modifying a row meanwhile: this one adds all the same.

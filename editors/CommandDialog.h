@@ -133,11 +133,11 @@ protected:
     virtual void AfterCommit() {}
     virtual void FormClose() {}
 
-    // Rewrites the target row's parameters, its keyword and icon staying
-    // (modify), or adds the row (add); false when the parameters are too long or
-    // the target row is gone or changed (the user is told and nothing is written).
-    // A row given another keyword is replaced: its deletion and the new row's
-    // addition are one step of the history, so that undo gives the old row back.
+    // Rewrites the target row in place, its breakpoint staying (modify), or adds
+    // the row (add); false when the parameters are too long or the target row is
+    // gone or changed (the user is told and nothing is written). A row given
+    // another keyword takes that keyword and its icon, as one modification in
+    // the history, and stays the same row (of an included macro, for one).
     bool WriteRow(const QString& keyword, const QString& params, int icon);
     // The row being modified; when it is gone or changed the user is told and -1 comes back.
     int TargetRowOrTell() const;

@@ -109,8 +109,8 @@ void TForm14::Button3Click() {
 }
 
 // A modified block is replaced in place by the memo's lines, whatever the
-// list's mode; the rows it held are deleted through the history, so that one
-// undo step gives them back.
+// list's mode, as one undo step; its rows are rewritten line by line, so that
+// a block of an included macro stays one.
 bool TForm14::Commit() {
     const QStringList lines = memoLines(Memo1);
     for (const QString& line : lines)
@@ -122,9 +122,11 @@ bool TForm14::Commit() {
         const int row = TargetRowOrTell();
         if (row < 0) return false;
         const auto [first, last] = Block(row);
-        const THistoryGroup group;
-        for (int r = last; r >= first; --r) host->RemoveRow(r);
-        for (int i = 0; i < lines.size(); ++i) InsertRow(first + int(i), kComment, lines[i], icon);
+        QList<int> block;
+        for (int r = first; r <= last; ++r) block << r;
+        QVector<MacroCommand> rows;
+        for (const QString& line : lines) rows.append({kComment, line, icon});
+        host->ReplaceRows(block, rows);
         host->SelectRow(first + int(lines.size()) - 1);
         return true;
     }

@@ -704,18 +704,20 @@ bool TForm16::Commit() {
     if (Modifying() && !loadedRowsIntact())
         return Refuse(u"Les lignes en cours de modification ont été supprimées ou changées depuis l'ouverture de "
                       "cette fenêtre : la modification n'est pas enregistrée."_s);
-    const THistoryGroup group;
-    const EditModeAs add(false);
-    if (!Modifying()) {
-        for (int i = firstWritten(); i < CapturedObjects.size(); ++i)
-            host->AddRow({u"Objet"_s, ObjectParams(CapturedObjects[i]), 17});
+    QVector<MacroCommand> objects;
+    for (int i = firstWritten(); i < CapturedObjects.size(); ++i)
+        objects.append({u"Objet"_s, ObjectParams(CapturedObjects[i]), 17});
+    if (Modifying()) {
+        QList<int> rows;
+        for (const QPersistentModelIndex& row : std::as_const(loadedRows_)) rows << row.row();
+        std::sort(rows.begin(), rows.end());
+        host->ReplaceRows(rows, objects);
+        host->SelectRow(rows.first());
         return true;
     }
-    const int first = loadedRows_.first().row();
-    for (qsizetype i = loadedRows_.size(); i-- > 0;) host->RemoveRow(loadedRows_[i].row());
-    for (int i = firstWritten(), at = first; i < CapturedObjects.size(); ++i, ++at)
-        host->InsertRow(at, {u"Objet"_s, ObjectParams(CapturedObjects[i]), 17});
-    host->SelectRow(first);
+    const THistoryGroup group;
+    const EditModeAs add(false);
+    for (const MacroCommand& object : std::as_const(objects)) host->AddRow(object);
     return true;
 }
 

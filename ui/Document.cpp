@@ -57,6 +57,42 @@ void TForm1::add_insert(const QString& keyword, const QString& params, int image
     if (!RowEditing().modifying) SaveBeforeChange(row);
 }
 
+// Rows and commands are paired from both ends while they match, the rest in
+// order, so that a line added to or taken out of a block leaves the other rows
+// alone. New rows follow the last paired row before them (else come before the
+// first one after them), in its inclusion: a row of an included macro changed
+// by a dialog stays one of its rows.
+void TForm1::ReplaceRows(const QList<int>& rows, const QVector<MacroCommand>& with) {
+    const qsizetype n = rows.size(), m = with.size(), paired = qMin(n, m);
+    if (n == 0) return;
+    TMacroDocument& doc = *Macro;
+    auto same = [&](qsizetype i, qsizetype j) {
+        return doc.keyword(rows[i]) == with[j].keyword && doc.params(rows[i]) == with[j].params;
+    };
+    qsizetype head = 0, tail = 0;
+    while (head < paired && same(head, head)) ++head;
+    while (head + tail < paired && same(n - 1 - tail, m - 1 - tail)) ++tail;
+    const qsizetype front = paired - tail;  // rows[i] takes with[i] up to there
+    const UndoGroup group(*this, qMax(n, m) > 1);
+    auto rewrite = [&](int row, MacroCommand c) {
+        const MacroCommand before = doc.item(row);
+        if (before.keyword == c.keyword || before.icon == kBreakpointIcon) c.icon = before.icon;
+        doc.setRow(row, c);
+        SaveRowChange(row, before);
+    };
+    for (qsizetype i = 0; i < front; ++i) rewrite(rows[i], with[i]);
+    for (qsizetype j = 0; j < tail; ++j) rewrite(rows[n - tail + j], with[m - tail + j]);
+    for (qsizetype i = n - tail; i-- > front;) ListView1->remove(rows[i]);
+    const int neighbour = front > 0 ? rows[front - 1] : rows[front];
+    const int entry = doc.inclusionOf(neighbour);
+    const EditModeAs add(false);
+    for (qsizetype j = front, at = front > 0 ? neighbour + 1 : neighbour; j < m - tail; ++j, ++at) {
+        ListView1->insert(int(at), with[j]);
+        doc.include(int(at), entry);
+        SaveBeforeChange(int(at));
+    }
+}
+
 void TForm1::ChangeParam(TListView* list, int index, int fieldNo, const QString& newValue, bool saveHistory) {
     if (!list->hasRow(index)) return;
     const QString keptPrevious = RowEditing().previousParams;

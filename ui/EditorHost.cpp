@@ -37,13 +37,9 @@ public:
         const EditModeAs add(false);
         Form1->SaveBeforeChange(index);
     }
-    void ModifyRow(int row, const QString& params, const QString& before) override {
-        RowEditing().previousParams = before;
-        const EditModeAs modify(true);
-        Form1->ListView1->setParams(row, params);
-        Form1->SaveBeforeChange(row);
+    void ReplaceRows(const QList<int>& rows, const QVector<MacroCommand>& with) override {
+        Form1->ReplaceRows(rows, with);
     }
-    void RemoveRow(int row) override { Form1->ListView1->remove(row); }
     void RewriteRow(int row, const QString& params) override {
         Form1->ListView1->setParams(row, params);
         Form1->SaveBeforeChange(row);

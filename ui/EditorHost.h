@@ -42,10 +42,11 @@ public:
     // Dialogs
     // Puts a row at that index and records its addition.
     virtual void InsertRow(int index, const MacroCommand& row) = 0;
-    // Gives a row new parameters, recorded as its modification from before.
-    virtual void ModifyRow(int row, const QString& params, const QString& before) = 0;
-    // Deletes a row; the history records it.
-    virtual void RemoveRow(int row) = 0;
+    // The rows (ascending) take those commands as one undo step: a row given a
+    // command is rewritten in place, so that a row of an included macro stays
+    // one; rows left over go, commands left over are inserted among them
+    // (TForm1::ReplaceRows).
+    virtual void ReplaceRows(const QList<int>& rows, const QVector<MacroCommand>& with) = 0;
     // Gives a row the parameters a plug-in made, recorded as the edit mode
     // says (RowEditing()).
     virtual void RewriteRow(int row, const QString& params) = 0;

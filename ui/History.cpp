@@ -35,6 +35,15 @@ const QString* const kStepTexts[] = {&HistoryAction::Open,       &HistoryAction:
 
 QString UndoStepText(UndoStep::Type type) { return *kStepTexts[type]; }
 
+QString UndoDroppedText(int count) {
+    if (count == 1)
+        return QStringLiteral("Une action de l'historique ne pouvait plus être défaite ni refaite depuis le "
+                              "chargement ou le déchargement des inclusions : elle en a été retirée.");
+    return QStringLiteral("%1 actions de l'historique ne pouvaient plus être défaites ni refaites depuis le "
+                          "chargement ou le déchargement des inclusions : elles en ont été retirées.")
+        .arg(count);
+}
+
 THistoryList::THistoryList(const TMacroDocument& doc, QWidget* parent) : QTreeWidget(parent), doc_(doc) {
     setColumnCount(4);
     setHeaderLabels({QStringLiteral("N°"), QStringLiteral("Action"), QStringLiteral("Commande"),
@@ -117,6 +126,12 @@ void TForm1::buildEditingUi() {
     connect(SpeedButton27, &QToolButton::clicked, this, &TForm1::SpeedButton27Click);
     connect(SpeedButton24, &QToolButton::clicked, this, &TForm1::SpeedButton24Click);
     connect(ListView4, &QTreeWidget::itemClicked, this, [this] { ListView4Click(); });
+    // The history rewritten when inclusions expand or fold: the buttons follow,
+    // and the user learns of the steps that went.
+    connect(Macro, &TMacroDocument::undoPositionChanged, this, &TForm1::ListView4Changing);
+    connect(Macro, &TMacroDocument::undoDropped, this, [this](int count) {
+        ShowBalloonTip(ListView1, 0, UndoDroppedText(count), QStringLiteral("Historique"));
+    });
 
     auto action = [this](const QString& name, const QString& text, const QKeySequence& key = {}) {
         auto* a = new QAction(text, this);
@@ -184,31 +199,11 @@ QString TForm1::FindModif(int line, int from, const QString& def) const {
 
 int TForm1::FindModifRow(int line, int from) const {
     if (line < 0 || from < 1 || from >= Macro->undoCount()) return -1;
-    for (int r = from; r >= 1; --r) {
+    for (int r = from; r >= 1 && line > 0; --r) {
         const UndoStep& s = Macro->undoStep(r);
-        const int n = s.line;
-        switch (s.type) {
-        case UndoStep::Modify:
-        case UndoStep::Initial:
-            if (n == line) return r;
-            break;
-        case UndoStep::Add:
-            if (n == line) return r;  // the row as it was added
-            if (n < line) --line;
-            break;
-        case UndoStep::Delete:
-            if (n <= line) ++line;
-            break;
-        case UndoStep::Up:  // n moved to n - 1
-            if (line == n - 1) line = n;
-            else if (line == n) line = n - 1;
-            break;
-        case UndoStep::Down:  // n moved to n + 1
-            if (line == n + 1) line = n;
-            else if (line == n) line = n + 1;
-            break;
-        default: break;
-        }
+        const bool writes = s.type == UndoStep::Modify || s.type == UndoStep::Initial || s.type == UndoStep::Add;
+        if (writes && s.line == line) return r;  // an addition: the row as it was added
+        line = s.lineBefore(line);
     }
     return -1;
 }
@@ -222,9 +217,12 @@ void TForm1::ListView4Click() {
     ListView4->setUpdatesEnabled(false);
     const int from = Macro->undoPosition() < 0 ? Macro->undoCount() - 1 : Macro->undoPosition();
     TListView* list = ListView1;
+    // A row of an included macro comes back as one of its rows.
     auto insertAt = [&](int l, int r) {
-        const TMacroFileRecord c{Macro->undoStep(r).command, Macro->undoStep(r).params};
+        const UndoStep& step = Macro->undoStep(r);
+        const TMacroFileRecord c{step.command, step.params};
         list->insert(l, {c.keyword, c.params, GetImageIndex(c)});
+        Macro->include(l, step.inclusion);
     };
     // Line l takes the command and parameters history step r holds (none: unchanged);
     // a new command brings its icon.

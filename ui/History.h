@@ -31,6 +31,8 @@ inline const QString GroupEnd = QStringLiteral("Fin d'actions groupées");
 
 // The text of a step type in the "Action" column.
 QString UndoStepText(UndoStep::Type type);
+// What the user is told when that many steps left the history (core/UndoRebase.h).
+QString UndoDroppedText(int count);
 
 // The undo history of a document on the tab "Modifications": columns "N°",
 // "Action", "Commande", "Paramètres", one row per step, the current one marked.

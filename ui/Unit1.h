@@ -204,6 +204,10 @@ public:
     void SaveBeforeChange(int row);
     // Records that row changed from before (its command too) as one modification.
     void SaveRowChange(int row, const MacroCommand& before);
+    // The rows (ascending) take those commands, recorded as one step (ui/Document.cpp):
+    // each row paired with a command is rewritten in place, keeping its breakpoint
+    // and its inclusion; unpaired rows go, unpaired commands come in their inclusion.
+    void ReplaceRows(const QList<int>& rows, const QVector<MacroCommand>& with);
     // Records a step while recording is on.
     void AddHistory(int line, UndoStep::Type type, const QString& command, const QString& params);
     // Empties the history and starts it with one step: "Ouvrir" + file name, or "Nouvelle macro".

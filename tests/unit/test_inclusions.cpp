@@ -1,11 +1,21 @@
 #include "test_history_fixture.h"
 
 #include "core/Inclusions.h"
+#include "core/MacroFile.h"
 #include "core/MacroFileRecord.h"
+#include "core/RunState.h"
+#include "editors/Unit14.h"
+#include "editors/Unit15.h"
+#include "editors/Unit16.h"
+#include "ui/BalloonTip.h"
 #include "ui/FileDialog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <random>
 
 namespace {
 
@@ -46,6 +56,80 @@ protected:
     void addRows(const Rows& rows) {
         for (const auto& [k, p] : rows) form->ListView1->add({k, p, TForm1::GetImageIndexOfText(k)});
     }
+    // Opens the macro file as the menu does: its rows, a history starting at "Ouvrir".
+    void open(const QString& file) {
+        form->OpenFileMacro(file, form->ListView1, QString(), -1);
+        form->SaveDialog1->FileName = file;
+        form->ResetHistory(UndoStep::Open, file);
+    }
+    // Ctrl+S, then the file's rows as "keyword|params".
+    QStringList saved() {
+        form->Enregistrer1Click();
+        TMacroFileData data;
+        EXPECT_TRUE(data.load(form->SaveDialog1->FileName, nullptr));
+        QStringList out;
+        for (int i = 0; i < data.count(); ++i) {
+            const TMacroFileRecord record = data.record(i, false);
+            out << record.keyword + u'|' + record.params;
+        }
+        return out;
+    }
+    QStringList folded() const {
+        QStringList out;
+        for (const MacroCommand& c : FoldedRows(*form->Macro)) out << c.keyword + u'|' + c.params;
+        return out;
+    }
+    // Opens the row's dialog as a double-click does.
+    void edit(int row) {
+        TForm1::Select_unique(form->ListView1, row);
+        form->ListView1DblClick();
+    }
+    // The macro the random edits start from: an inclusion nested in another.
+    void startRandomEdits() {
+        if (!form->Macro->Includes.isEmpty()) form->Dcharger1Click();
+        a_ = macro("a.mcr", numbered("a", 3));
+        const QString b = macro("b.mcr", {{"Type", "b1;"}, {"Inclusion", a_}});
+        setRows({{"Type", "m1;"}, {"Inclusion", a_}, {"Type", "m2;"}, {"Inclusion", b}, {"Type", "m3;"}});
+        form->ResetHistory(UndoStep::NewMacro);
+    }
+    // One edit of a row the random engine picks, or expanding or folding;
+    // anyRow: included and "Inclusion" rows too, else the macro's own other
+    // rows only. False when nothing was recorded.
+    bool randomEdit(std::mt19937& random, bool anyRow) {
+        auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        auto editable = [&](int r) {
+            return form->ListView1->hasRow(r) &&
+                   (anyRow || (form->Macro->inclusionOf(r) < 0 && form->ListView1->keyword(r) != kInclusionKeyword));
+        };
+        QList<int> rows;
+        for (int r = 0; r < form->ListView1->count(); ++r)
+            if (editable(r)) rows << r;
+        const int r = rows.isEmpty() ? -1 : rows[pick(int(rows.size()))];
+        const int choice = pick(7);
+        if (choice == 0) {
+            const bool inclusion = anyRow && pick(4) == 0;
+            addAt(pick(form->ListView1->count() + 1), inclusion ? kInclusionKeyword : "Type",
+                  inclusion ? a_ : QString("n%1;").arg(++names_));
+            return true;
+        }
+        if (choice >= 5) {
+            form->Macro->Includes.isEmpty() ? form->Charger1Click() : form->Dcharger1Click();
+            return false;
+        }
+        const int other = choice == 3 ? r - 1 : r + 1;
+        if (r < 0 || (choice >= 3 && !editable(other))) return false;
+        select({r});
+        if (choice == 1) form->Supprimer1Click();
+        if (choice == 2) modify(r, QString("v%1;").arg(++names_));
+        if (choice == 3) form->Monterdunniveau1Click();
+        if (choice == 4) form->Descendredunniveau1Click();
+        return true;
+    }
+    void undo() { form->SpeedButton25Click(); }
+    void redo() { form->SpeedButton23Click(); }
+
+    QString a_;
+    int names_ = 0;
 };
 
 TEST_F(InclusionsTest, FilesOfThreeAndFiveRowsGrowTheListAndFoldBack) {
@@ -155,25 +239,199 @@ TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
     addRows({{"Type", "x;"}, {"Inclusion", a}});
     form->SaveDialog1->FileName = file;
     const QStringList folded = rowTexts();
-    auto saved = [&] {
-        TMacroFileData data;
-        EXPECT_TRUE(data.load(file, nullptr));
-        QStringList out;
-        for (int i = 0; i < data.count(); ++i) out << data.record(i, false).keyword + u'|' + data.record(i, false).params;
-        return out;
-    };
     for (int state : {1, 0}) {
         QFile::remove(file);
         form->Charger1Click();
         RunState().ExecState = state;
-        form->Enregistrer1Click();
+        const QStringList written = saved();
         RunState().ExecState = 0;
-        EXPECT_EQ(saved(), folded) << state;
+        EXPECT_EQ(written, folded) << state;
         EXPECT_EQ(form->Macro->Includes.isEmpty(), state == 0) << state;
         EXPECT_FALSE(form->MacroChange()) << state;
         form->Dcharger1Click();
     }
     EXPECT_EQ(rowTexts(), folded);
+}
+
+// A row of an included macro that a dialog changes, whatever it writes, stays a
+// row of that macro: saving folds it away with the others, undone or not, and
+// the macro's own rows are written as they were.
+TEST_F(InclusionsTest, RowsChangedByADialogStayIncluded) {
+    const QString lib = macro("lib.mcr", {{"Commentaire", "inc1"},
+                                          {"Commentaire", "inc2"},
+                                          {"Lire", "in.txt;<A>;1;"},
+                                          {"Objet", "30;0;;A;;10;10;1;1;;;254;"},
+                                          {"Objet", "31;30;;A2;;10;10;1;1;;;254;"}});
+    const QString m = macro("m.mcr", {{"Variable", "<A>;;Alpha;"}, {"Inclusion", lib}, {"Click", "1;"}});
+    struct Case {
+        const char* name;
+        int row;  // in the expanded list
+        std::function<void()> change;
+    };
+    const QVector<Case> cases = {
+        {"commentaire validé tel quel", 1, [] { Form14->Button1Click(); }},
+        {"commentaire d'une ligne de plus", 2, [] {
+             Form14->Memo1->setPlainText("inc1\nentre\ninc2\nfin");
+             Form14->Button1Click();
+         }},
+        {"commentaire d'une ligne de moins", 2, [] {
+             Form14->Memo1->setPlainText("autre");
+             Form14->Button1Click();
+         }},
+        {"Lire devenu Ecrire", 3, [] {
+             Form15->RadioButton2->click();
+             Form15->Button1Click();
+         }},
+        {"objets réécrits", 4, [] {
+             for (int i = 0; i < 4 && Form16->Button5->text() != "Terminer"; ++i) Form16->Button5->click();
+             Form16->Button5->click();
+         }},
+    };
+    const QStringList own = {"Variable|<A>;;Alpha;", "Inclusion|" + lib, "Click|1;"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(m);
+        form->Charger1Click();
+        const QStringList expanded = rowTexts();
+        edit(c.row);
+        c.change();
+        ASSERT_FALSE(RowEditing().modifying);
+        EXPECT_EQ(folded(), own);
+        undo();
+        EXPECT_EQ(rowTexts(), expanded);
+        redo();
+        EXPECT_EQ(saved(), own);
+        EXPECT_EQ(rowTexts(), own);
+    }
+}
+
+// An included row deleted, then given back by undo, is again one of its macro's rows.
+TEST_F(InclusionsTest, AnIncludedRowGivenBackByUndoFoldsAway) {
+    const QString a = macro("a.mcr", numbered("a", 3));
+    addRows({{"Type", "x;"}, {"Inclusion", a}});
+    form->Charger1Click();
+    select({2});
+    form->Supprimer1Click();
+    undo();
+    EXPECT_EQ(rowTexts(), QStringList({"Type|x;", "Type|a1;", "Type|a2;", "Type|a3;"}));
+    form->Dcharger1Click();
+    EXPECT_EQ(rowTexts(), QStringList({"Type|x;", "Inclusion|" + a}));
+}
+
+// Expanding and folding move rows behind the history: undo and redo still
+// replay each step on the row it recorded.
+TEST_F(InclusionsTest, UndoAfterExpandingOrFoldingReplaysOnTheRowsRecorded) {
+    const QString inc = macro("inc1.mcr", numbered("i", 3));
+    const QString m = macro("m.mcr", {{"Type", "main1;"}, {"Inclusion", inc}, {"Type", "main2;"}, {"Type", "main3;"}});
+    open(m);
+    addAt(4, "Type", "added;");
+    form->Charger1Click();
+    undo();
+    const QStringList expanded = {"Type|main1;", "Type|i1;", "Type|i2;", "Type|i3;", "Type|main2;", "Type|main3;"};
+    EXPECT_EQ(rowTexts(), expanded);
+    redo();
+    EXPECT_EQ(rowTexts().last(), "Type|added;");
+    undo();
+    form->Dcharger1Click();
+    EXPECT_EQ(rowTexts(), QStringList({"Type|main1;", "Inclusion|" + inc, "Type|main2;", "Type|main3;"}));
+    redo();
+    EXPECT_EQ(saved(), QStringList({"Type|main1;", "Inclusion|" + inc, "Type|main2;", "Type|main3;", "Type|added;"}));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Whatever the order of edits of the macro's own rows, of expanding and of
+// folding, every point of the history gives back the macro's own rows it had there.
+TEST_F(InclusionsTest, EveryPointOfTheHistoryKeepsTheMacrosOwnRows) {
+    struct Point {
+        int step;
+        QStringList rows;
+    };
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        startRandomEdits();
+        QVector<Point> points{{current(), folded()}};
+        for (int op = 0; op < 40; ++op) {
+            if (random() % 6 == 0) {
+                const int back = int(random() % unsigned(points.size()));
+                jumpTo(points[back].step);
+                EXPECT_EQ(folded(), points[back].rows) << "op " << op;
+                points.resize(back + 1);
+            } else if (randomEdit(random, false)) {
+                points.append({current(), folded()});
+            }
+        }
+        for (int i = int(points.size()) - 1; i >= 0; --i) {
+            jumpTo(points[i].step);
+            EXPECT_EQ(folded(), points[i].rows) << "back to " << i;
+        }
+        form->Macro->Includes.isEmpty() ? form->Charger1Click() : form->Dcharger1Click();
+        for (int i = 0; i < points.size(); ++i) {
+            jumpTo(points[i].step);
+            EXPECT_EQ(folded(), points[i].rows) << "forward to " << i;
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// With included and "Inclusion" rows edited too, what the history keeps
+// replays whole: undoing everything and redoing it gives back the rows, and
+// the macro's own rows, as they were.
+TEST_F(InclusionsTest, WhatTheHistoryKeepsReplaysWhole) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        startRandomEdits();
+        for (int op = 0; op < 40; ++op) {
+            randomEdit(random, true);
+            const int now = current();
+            const QStringList rows = rowTexts(), own = folded();
+            jumpTo(int(random() % unsigned(form->Macro->undoCount())));
+            jumpTo(now);
+            ASSERT_EQ(rowTexts(), rows) << "op " << op;
+            ASSERT_EQ(folded(), own) << "op " << op;
+        }
+    }
+}
+
+// What can no longer be replayed leaves the history, and the user is told:
+// the steps about an "Inclusion" row once expanded, about included rows once
+// folded, and all before a move of an "Inclusion" row that became several.
+TEST_F(InclusionsTest, StepsThatCanNoLongerBeReplayedGoAndTheUserIsTold) {
+    const QString a = macro("a.mcr", numbered("a", 3));
+    addRows({{"Type", "x;"}});
+    addAt(1, "Inclusion", a);
+    addAt(2, "Type", "y;");
+    form->Charger1Click();
+    EXPECT_EQ(actions(), QStringList({"0 Nouvelle macro", "5 Ajout"}));
+    ASSERT_TRUE(form->BalloonTip);
+    EXPECT_EQ(form->BalloonTip->text(), UndoDroppedText(1));
+    modify(2, "autre;");
+    select({3});
+    form->Supprimer1Click();
+    modify(0, "x2;");
+    form->Dcharger1Click();
+    EXPECT_EQ(actions(), QStringList({"0 Nouvelle macro", "3 Ajout", "1 Valeur Initiale", "1 Modification"}));
+    EXPECT_EQ(form->BalloonTip->text(), UndoDroppedText(3));
+    undo();
+    EXPECT_EQ(rowTexts(), QStringList({"Type|x;", "Inclusion|" + a, "Type|y;"}));
+    undo();
+    undo();
+    undo();
+    EXPECT_EQ(rowTexts(), QStringList({"Type|x;", "Inclusion|" + a}));
+
+    setRows({{"Type", "x;"}, {"Inclusion", a}, {"Type", "y;"}});
+    form->ResetHistory(UndoStep::NewMacro);
+    select({2});
+    form->Monterdunniveau1Click();
+    addAt(3, "Type", "z;");
+    form->Charger1Click();
+    EXPECT_EQ(actions(), QStringList({"0 Nouvelle macro", "6 Ajout"}));
+    EXPECT_EQ(form->BalloonTip->text(), UndoDroppedText(1));
+    undo();
+    undo();
+    EXPECT_EQ(rowTexts(), QStringList({"Type|x;", "Type|y;", "Type|a1;", "Type|a2;", "Type|a3;"}));
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 }  // namespace
