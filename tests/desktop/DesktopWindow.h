@@ -28,6 +28,15 @@ protected:
         }
         x11->Flush();
     }
+    // Whether the server shows w's window at that point, no other window
+    // (a dialog the server has not unmapped yet) above it.
+    bool shownAt(QWidget* w, QPoint local) {
+        const QPoint p = w->mapToGlobal(local);
+        const platform::HWND top = w->window()->winId();
+        for (platform::HWND at = x11->WindowFromPoint({p.x(), p.y()}); at != 0; at = x11->GetParent(at))
+            if (at == top) return true;
+        return false;
+    }
     void key(uint8_t vk) {
         x11->keybd_event(vk, 0, 0);
         x11->keybd_event(vk, 0, platform::KEYEVENTF_KEYUP);

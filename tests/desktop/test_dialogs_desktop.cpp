@@ -88,11 +88,14 @@ TEST_F(DialogsDesktopTest, CancelKeepsTheTextAndPauseOpensForAddingAfterAQuitter
     ASSERT_TRUE(waitFor([] { return Form2->isVisible(); }));
     EXPECT_EQ(Form2->ComboBox1->currentText(), "abc");
     Form2->close();
-    // The click must not land on the dialog while the server still shows it.
-    ASSERT_TRUE(waitFor([this] { return form->isActiveWindow(); }));
-
     setRows({{"Quitter", ""}});
-    const QRect r = form->ListView1->visualRect(form->ListView1->items().index(0, 0));
+    // The click must not land on the dialog while the server still shows it,
+    // nor before the row is laid out.
+    QRect r;
+    ASSERT_TRUE(waitFor([&] {
+        r = form->ListView1->visualRect(form->ListView1->items().index(0, 0));
+        return form->isActiveWindow() && !r.isEmpty() && shownAt(form->ListView1->viewport(), r.center());
+    }));
     clickAt(form->ListView1->viewport(), r.center(), 2);
     ASSERT_TRUE(waitFor([this] { return form->ListView1->selectedIndex() == 0; }));
     QApplication::processEvents();
