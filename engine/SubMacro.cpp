@@ -47,7 +47,7 @@ public:
         : ctx_(ctx),
           path_(path),
           name_(QFileInfo(path).fileName()),
-          ownIni_(path.chopped(4) + QStringLiteral(".ini")),
+          ownIni_(OwnSettingsFile(path)),
           callerSettings_(ctx.Settings()),
           callerList_(ctx.State.SubMacroList),
           callerRow_(ctx.State.SubMacroRow) {
@@ -65,7 +65,7 @@ public:
                         .arg(name_)
                         .arg(state.SubMacroLevel)
                         .arg(kMaxSubMacroLevel));
-        const bool ownMode = QFileInfo::exists(ownIni_) && ctx_.Settings().ResolutionFormat != kNoResolutionChange &&
+        const bool ownMode = !ownIni_.isEmpty() && ctx_.Settings().ResolutionFormat != kNoResolutionChange &&
                              ctx_.Settings().RestoreResolution;
         if (ownMode) ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
         RestoreSettings(ctx_.Settings(), callerSettings_);
@@ -80,7 +80,7 @@ public:
         ReadMacroRows(path_, *list_, QStringLiteral("Chargement de ") + path_ + QStringLiteral(", veuillez patient SVP."),
                       0);
         LoadInclusions(*list_, QString());
-        if (QFileInfo::exists(ownIni_)) {
+        if (!ownIni_.isEmpty()) {
             LoadSettings(ctx_.Settings(), ctx_.Desktop(), ownIni_);
             ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), false);
         }

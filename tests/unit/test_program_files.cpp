@@ -1,7 +1,9 @@
 // The files whose names the program picks are written without following a
-// link and without writing into a file another name shares.
+// link and without writing into a file another name shares; a settings file
+// that someone else may have put beside a macro is not read.
 #include "core/Settings.h"
 #include "engine/Recorder.h"
+#include "platform/FileTrust.h"
 #include "platform/LaunchFile.h"
 #include "platform/ProgramFolder.h"
 #include "tests/unit/test_startup_support.h"
@@ -96,6 +98,60 @@ TEST_F(ProgramFiles, ALinkAtANameTheProgramPicksLeavesWhatItNamesAsItWas) {
             form->Macro->setPath({});
         }
     }
+}
+
+// A settings file beside the macro that another user owns, that any user
+// may change, or that is a link, is not read: the run says so and goes on
+// with the program's settings ("Rapport" and its file untouched).
+TEST_F(ProgramFiles, ASettingsFileOthersMayHavePutBesideAMacroIsNotRead) {
+    const QString macro = inShared("m.mcr");
+    const QString own = inShared("m.ini");
+    const QString notes = file("notes.txt");
+    const QByteArray planted = "[Control]\r\nRapport=True\r\nRapportFile=" + notes.toUtf8() + "\r\n";
+    write(file("autre.ini"), planted);
+    setMode(file("autre.ini"), 0644);
+    const uid_t other = platform::CurrentUser() == 65534 ? 65533 : 65534;
+    const bool canChown = ::chown(QFile::encodeName(file("autre.ini")).constData(), other, other) == 0;  // as root
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        QString reason;  // empty: the file is read
+    };
+    const Case cases[] = {
+        {"the user's own", [&] { write(own, planted); setMode(own, 0644); }, ""},
+        {"writable by others", [&] { write(own, planted); setMode(own, 0666); },
+         "peut être modifié par tous les utilisateurs"},
+        {"a link", [&] { ASSERT_TRUE(QFile::link(file("autre.ini"), own)); }, "est un lien"},
+        {"another user's", [&] { ASSERT_TRUE(QFile::copy(file("autre.ini"), own)); }, "appartient à un autre utilisateur"},
+    };
+    for (const Case& c : cases) {
+        if (c.reason.startsWith("appartient") && !canChown) continue;  // as a user, the seam below
+        SCOPED_TRACE(c.what);
+        QFile::remove(own);
+        c.plant();
+        if (c.reason.startsWith("appartient"))
+            ASSERT_EQ(::chown(QFile::encodeName(own).constData(), other, other), 0);
+        settings() = defaultSettings();
+        ::testing::internal::CaptureStderr();
+        form->Macro->setPath(macro);
+        LoadSettings();
+        const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(form->GetConfigFileName(), own);
+            EXPECT_TRUE(settings().Report);
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(form->GetConfigFileName(), config());
+            EXPECT_FALSE(settings().Report);
+            EXPECT_NE(settings().ReportFileName, notes);
+            EXPECT_EQ(err, "Orvanel : le fichier de paramètres « " + own + " » " + c.reason +
+                               " : il n'est pas lu, les paramètres du programme sont utilisés.\n");
+        }
+        form->Macro->setPath({});
+    }
+    // Whoever runs the test: a file is another user's to all but its owner.
+    EXPECT_EQ(platform::TrustOf(file("autre.ini"), platform::CurrentUser() + 1), platform::FileTrust::OtherOwner);
+    settings() = defaultSettings();
 }
 
 }  // namespace
