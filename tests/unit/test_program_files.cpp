@@ -1,14 +1,17 @@
 // The files whose names the program picks are written without following a
 // link and without writing into a file another name shares; a settings file
-// that someone else may have put beside a macro is not read.
+// that someone else may have put beside a macro is not read; a save onto a
+// link that names no file yet is asked about.
 #include "core/Settings.h"
 #include "engine/Recorder.h"
 #include "platform/FileTrust.h"
 #include "platform/LaunchFile.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/TestServices.h"
 #include "tests/unit/test_startup_support.h"
 #include "tools/Unit19.h"
 #include "ui/Description.h"
+#include "ui/FileDialog.h"
 #include "ui/Print.h"
 #include "ui/Unit1.h"
 
@@ -152,6 +155,28 @@ TEST_F(ProgramFiles, ASettingsFileOthersMayHavePutBesideAMacroIsNotRead) {
     // Whoever runs the test: a file is another user's to all but its owner.
     EXPECT_EQ(platform::TrustOf(file("autre.ini"), platform::CurrentUser() + 1), platform::FileTrust::OtherOwner);
     settings() = defaultSettings();
+}
+
+// The file dialog asks before replacing a file that exists; a link that
+// names none yet is asked about as well, and "Non" saves nothing anywhere.
+TEST_F(ProgramFiles, SavingOntoALinkThatNamesNoFileYetAsksFirst) {
+    const QString link = inShared("m.mcr"), target = file("ailleurs.mcr");
+    ASSERT_TRUE(QFile::link(target, link));
+    testServices().onChooseFile = [&](TFileDialog& d) {
+        d.FileName = link;
+        return true;
+    };
+    setRows({{"Commentaire", "x"}});
+    for (const int answer : {int(mrNo), int(mrYes)}) {
+        SCOPED_TRACE(AnswerName(answer).toStdString());
+        messages.shown.clear();
+        messages.answer = answer;
+        EXPECT_EQ(form->Enregistersous1Click(), answer == mrYes);
+        EXPECT_EQ(messages.texts(), QStringList({"« " + link + " » est un lien vers « " + target +
+                                                 " », qui n'existe pas. Voulez-vous créer ce fichier ?"}));
+        EXPECT_EQ(QFile::exists(target), answer == mrYes);
+    }
+    testServices().onChooseFile = nullptr;
 }
 
 }  // namespace
