@@ -8,6 +8,7 @@
 #include "core/RunState.h"
 #include "core/Services.h"
 #include "core/Startup.h"
+#include "platform/FileTrust.h"
 #include "platform/IniFile.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QSet>
 #include <climits>
 
 using platform::IniFile;
@@ -166,13 +168,30 @@ TSettingsNotifier& settingsNotifier() {
     return notifier;
 }
 
-QString ConfigFileName(const QString& macroPath) {
-    if (!macroPath.isEmpty()) {
-        const QFileInfo info(macroPath);
-        const QString own = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ini"));
-        if (QFileInfo(own).isFile()) return own;
+QString OwnSettingsFile(const QString& macroPath) {
+    if (macroPath.isEmpty()) return QString();
+    const QFileInfo info(macroPath);
+    const QString own = info.dir().filePath(info.completeBaseName() + QStringLiteral(".ini"));
+    QString why;
+    switch (platform::TrustOf(own)) {
+    case platform::FileTrust::Own: return own;
+    case platform::FileTrust::Missing: return QString();
+    case platform::FileTrust::Link: why = QStringLiteral("est un lien"); break;
+    case platform::FileTrust::OtherOwner: why = QStringLiteral("appartient à un autre utilisateur"); break;
+    case platform::FileTrust::WritableByOthers: why = QStringLiteral("peut être modifié par tous les utilisateurs"); break;
     }
-    return platform::programFile(QStringLiteral("config.ini"));
+    static QSet<QString> said;  // once a file and a reason
+    const QString line = QStringLiteral("le fichier de paramètres « %1 » %2 : il n'est pas lu, les paramètres du "
+                                        "programme sont utilisés.")
+                             .arg(own, why);
+    if (!said.contains(line)) ReportUnattended(line);
+    said.insert(line);
+    return QString();
+}
+
+QString ConfigFileName(const QString& macroPath) {
+    const QString own = OwnSettingsFile(macroPath);
+    return !own.isEmpty() ? own : platform::programFile(QStringLiteral("config.ini"));
 }
 
 void LoadSettings(const QString& configFile) { LoadSettings(settings(), platform::desktop(), configFile); }

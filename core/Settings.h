@@ -120,8 +120,13 @@ inline const QString kLongTimeFormat = QStringLiteral("HH:mm:ss");
 // folder, or a path of its own.
 QString BackgroundPicturePath(const QString& background);
 
-// The settings file of the macro at that path: its own ".ini" beside it when
-// there is one, else "config.ini" of the program folder (so for a new macro).
+// The macro's own settings file beside it ("m.ini" for "m.mcr"); empty when
+// it has none. A folder others may write is no proof of who put it there: a
+// link, another user's file or one any user may change is not read (said
+// once on the standard error).
+QString OwnSettingsFile(const QString& macroPath);
+// The settings file of the macro at that path: its own when it has one, else
+// "config.ini" of the program folder (so for a new macro).
 QString ConfigFileName(const QString& macroPath);
 
 // Reads the settings file (empty: the edited macro's,

@@ -7,6 +7,7 @@
 #include "engine/mdlfnct.h"
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/FileLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,11 +146,16 @@ CommandResult ExecWrite(CommandCall& c) {
         return clipboardFile(c, CplBrd::SaveClipboardToFile, fileName, CplBrd::kSaveFailure);
     const QString text = p.value(2);
     const QString cannotWrite = QStringLiteral("Impossible d'écrire dans le fichier nommé ") + fileName + u'.';
+    // Runs writing the file at once take turns, so that none loses another's
+    // line; the file is created empty when missing.
+    const platform::FileLock lock(fileName, [&c] {
+        c.ctx.Wait(10);
+        return c.ctx.Running();
+    });
+    if (lock.gaveUp()) return fail(cannotWrite);
     if (p.text(3).isEmpty())
         return platform::AppendToFile(fileName, text.toUtf8() + "\r\n") ? Done() : fail(cannotWrite);
-    QFile created(fileName);  // created empty when missing
-    if (!created.exists() && !created.open(QIODevice::WriteOnly)) return fail(cannotWrite);
-    created.close();
+    if (!QFileInfo::exists(fileName)) return fail(cannotWrite);
     const QString number = p.value(3);
     const int line = mdlfnct::StrToIntOrZero(number);
     if (!mdlfnct::IsInteger(number) || line < 1 || line > kMostLines)

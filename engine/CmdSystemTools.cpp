@@ -7,8 +7,10 @@
 #include "engine/Handlers.h"
 #include "engine/JpegFile.h"
 #include "engine/mdlfnct.h"
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -41,8 +43,16 @@ CommandResult ExecScreenTool(CommandCall& c) {
     Platform& desk = c.ctx.Desktop();
     const QImage screen =
         desk.CaptureScreen(QRect(0, 0, desk.GetSystemMetrics(SM_CXSCREEN), desk.GetSystemMetrics(SM_CYSCREEN)));
-    const bool saved = c.param.text(1) == QLatin1String("Copier vers jpg") ? SaveJpeg(screen, target) : screen.save(target, "BMP");
-    if (!saved) return fail(QStringLiteral("Impossible d'enregistrer la capture d'écran dans le fichier ") + target + u'.');
+    QByteArray picture;
+    if (c.param.text(1) == QLatin1String("Copier vers jpg")) {
+        picture = JpegBytes(screen);
+    } else {
+        QBuffer bitmap(&picture);
+        if (!bitmap.open(QIODevice::WriteOnly) || !screen.save(&bitmap, "BMP")) picture.clear();
+    }
+    // Written whole or not at all: the old picture stays when the new one cannot be.
+    if (picture.isEmpty() || !WriteFileAtomically(target, picture))
+        return fail(QStringLiteral("Impossible d'enregistrer la capture d'écran dans le fichier ") + target + u'.');
     return Done();
 }
 

@@ -1,15 +1,14 @@
 #include "engine/JpegFile.h"
 
-#include <QFile>
-
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
 namespace {
 
-// libjpeg reports errors through this handler; it jumps back to the writer.
+// libjpeg reports errors through this handler; it jumps back to the encoder.
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf back;
@@ -19,23 +18,22 @@ struct ErrorManager {
 
 }  // namespace
 
-bool SaveJpeg(const QImage& image, const QString& fileName) {
-    if (image.isNull()) return false;
+QByteArray JpegBytes(const QImage& image) {
+    if (image.isNull()) return QByteArray();
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    FILE* out = std::fopen(QFile::encodeName(fileName).constData(), "wb");
-    if (!out) return false;
+    unsigned char* buffer = nullptr;  // libjpeg's, grown as it writes
+    unsigned long size = 0;
     jpeg_compress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
     if (setjmp(errors.back)) {
         jpeg_destroy_compress(&info);
-        std::fclose(out);
-        QFile::remove(fileName);
-        return false;
+        std::free(buffer);
+        return QByteArray();
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, out);
+    jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(rgb.width());
     info.image_height = JDIMENSION(rgb.height());
     info.input_components = 3;
@@ -48,10 +46,7 @@ bool SaveJpeg(const QImage& image, const QString& fileName) {
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    const bool written = std::fflush(out) == 0 && !std::ferror(out);
-    if (std::fclose(out) != 0 || !written) {
-        QFile::remove(fileName);
-        return false;
-    }
-    return true;
+    const QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
 }

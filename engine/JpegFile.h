@@ -1,7 +1,7 @@
 #pragma once
-// JPEG files written with libjpeg, at its default quality.
+// JPEG pictures encoded with libjpeg, at its default quality.
+#include <QByteArray>
 #include <QImage>
-#include <QString>
 
-// False when the file could not be written (a partly written file is removed).
-bool SaveJpeg(const QImage& image, const QString& fileName);
+// The picture's file contents; empty when it could not be encoded.
+QByteArray JpegBytes(const QImage& image);

@@ -10,14 +10,12 @@
 #include "engine/ObjectSearch.h"
 #include "engine/RunContext.h"
 #include "engine/mdlfnct.h"
+#include "platform/AtomicFile.h"
 #include "platform/VirtualKeys.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -212,11 +210,11 @@ TSequenceRecorder::TSequenceRecorder() {
 bool TSequenceRecorder::Open(Platform& desk, const QString& fileName, bool append, bool trackWindows, QString* error) {
     Close();
     desk_ = &desk;
-    const int fd = ::open(QFile::encodeName(fileName).constData(),
-                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC), 0666);
-    if (fd < 0 || !file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0) ::close(fd);
+    const int fd = platform::OpenOwnFile(fileName, append ? platform::OpenAs::Appended : platform::OpenAs::Anew, error);
+    if (fd < 0) return false;
+    if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        if (error) *error = file_.errorString();
+        ::close(fd);
         return false;
     }
     writeError_.clear();

@@ -40,8 +40,9 @@ public:
     // Starts writing fileName with the events of that desktop: a new file, or
     // after its rows when append. With trackWindows the foreground window's
     // places and states are recorded too. False, with the reason in *error,
-    // when it cannot be written; a link at that name (the program's own) is
-    // refused.
+    // when it cannot be written. The name is the program's own: a new file
+    // takes the place of a link or of another name's file there, and rows are
+    // added only to a file of that one name.
     bool Open(platform::Platform& desk, const QString& fileName, bool append, bool trackWindows, QString* error);
     // Writes the pending mouse path and closes the file. Answers why a row
     // did not reach the file (a full disk), empty when every one did.

@@ -47,7 +47,7 @@ public:
         : ctx_(ctx),
           path_(path),
           name_(QFileInfo(path).fileName()),
-          ownIni_(path.chopped(4) + QStringLiteral(".ini")),
+          ownIni_(OwnSettingsFile(path)),
           callerList_(ctx.State.SubMacroList),
           callerRow_(ctx.State.SubMacroRow) {
         list_->setObjectName(QStringLiteral("SubMacroList%1").arg(ctx.State.SubMacroLevel + 1));
@@ -107,7 +107,7 @@ private:
     // The sub-macro's settings file, when it has one, into the run's store,
     // and the screen mode it names: set as it starts, undone as it ends.
     void loadOwnSettings(bool ending) {
-        if (!QFileInfo::exists(ownIni_)) return;
+        if (ownIni_.isEmpty()) return;
         LoadSettings(ctx_.Settings(), ctx_.Desktop(), ownIni_);
         ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), ending);
     }

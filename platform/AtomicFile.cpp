@@ -112,6 +112,25 @@ bool AppendToFile(const QString& fileName, const QByteArray& bytes, QString* err
     return false;
 }
 
+int OpenOwnFile(const QString& fileName, OpenAs how, QString* error) {
+    const QByteArray name = QFile::encodeName(fileName);
+    int fd = -1;
+    if (how == OpenAs::Anew) {
+        ::unlink(name.constData());  // a link or another name's file, left to what it names
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } else if ((fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)) >= 0) {
+        struct stat st;
+        const int refused = ::fstat(fd, &st) != 0 ? errno : !S_ISREG(st.st_mode) ? EINVAL : st.st_nlink != 1 ? EMLINK : 0;
+        if (refused) {
+            ::close(fd);
+            fd = -1;
+            errno = refused;
+        }
+    }
+    if (fd < 0 && error) *error = systemReason();
+    return fd;
+}
+
 int RemoveStrayTemporaryFiles(const QString& folder) {
     int removed = 0;
     const QDir dir(folder);

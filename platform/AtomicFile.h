@@ -43,6 +43,14 @@ bool WriteFileAtomically(const QString& fileName, const std::function<bool(int f
 // they all reached it (a full disk); *error then holds the system's reason.
 bool AppendToFile(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
+// A file the program names, opened to be written as it goes (a recording):
+// never through a link, never into a file another name shares. Anew,
+// whatever stood at the name goes and a new file takes it; Appended, the
+// file must be a plain file of that one name, else it is refused. The open
+// descriptor, or -1 with *error holding the system's reason.
+enum class OpenAs { Anew, Appended };
+int OpenOwnFile(const QString& fileName, OpenAs how, QString* error = nullptr);
+
 // Removes the temporary files of saves in that folder whose process is gone
 // (killed before it could rename or remove them); a save going on stays.
 // Answers how many were removed.

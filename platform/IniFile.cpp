@@ -190,7 +190,9 @@ void IniFile::DeleteKey(const QString& section, const QString& key) {
 
 bool IniFile::UpdateFile() {
     if (!dirty_) return true;
-    if (!WriteFileAtomically(fileName_, toCp1252(lines_.join(eol_) + eol_), &error_)) return false;
+    // Settings files are named by the program: a link at the name is replaced, never written through.
+    if (!WriteFileAtomically(fileName_, toCp1252(lines_.join(eol_) + eol_), &error_, FileAccess::Kept, Links::Replaced))
+        return false;
     dirty_ = false;
     error_.clear();
     return true;

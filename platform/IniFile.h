@@ -4,7 +4,8 @@
 // with surrounding blanks removed (nothing is unescaped), and a write changes
 // only its own line: unknown sections, comments and key order survive.
 // Files are Windows-1252. Writes are kept in memory until UpdateFile() or the
-// destructor, and then replace the file atomically.
+// destructor, and then replace the file atomically: a link at its name is
+// replaced too, never written through (the program names its settings files).
 
 #include <QString>
 #include <QStringList>

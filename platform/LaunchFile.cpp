@@ -108,7 +108,8 @@ bool ReadLaunchRecords(const QString& fileName, TLaunchList& records, QString* e
     records.clear();
     if (damaged) *damaged = 0;
     QFile file(fileName);
-    if (!file.exists() && !WriteFileAtomically(fileName, QByteArray(), error)) return false;
+    if (!file.exists() && !WriteFileAtomically(fileName, QByteArray(), error, FileAccess::Kept, Links::Replaced))
+        return false;
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = file.errorString();
         return false;
@@ -136,7 +137,7 @@ bool WriteLaunchRecords(const QString& file, const TLaunchList& records, QString
     QByteArray bytes;
     bytes.reserve(records.size() * TLaunchRecord::Size);
     for (const TLaunchRecord& r : records) bytes += r.bytes();
-    return WriteFileAtomically(file, bytes, error);
+    return WriteFileAtomically(file, bytes, error, FileAccess::Kept, Links::Replaced);
 }
 
 double toLaunchTime(const QDate& day) { return double(kDayZero.daysTo(day)); }

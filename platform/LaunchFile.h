@@ -67,7 +67,8 @@ bool ReadLaunchRecords(const QString& file, TLaunchList& records, QString* error
                        int* damaged = nullptr);
 // What is said of the records left out of the file: "" when none.
 QString LaunchRecordsLeftOut(const QString& file, qint64 leftOver, int damaged);
-// Replaces the file in one step, so that a reader never sees half of it.
+// Replaces the file in one step, so that a reader never sees half of it; a
+// link at its name (the program's own) is replaced, never written through.
 bool WriteLaunchRecords(const QString& file, const TLaunchList& records, QString* error = nullptr);
 
 // Date-times as the records hold them, and back (local time, no zone).

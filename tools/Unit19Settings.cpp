@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "engine/Runner.h"
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramMessages.h"
@@ -19,7 +20,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using platform::IniFile;
@@ -167,12 +167,12 @@ void TForm19::Button6Click() {
             if (colour != clWhite) colours.append({name, colour});
         }
     }
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A new file takes the name: a link there is replaced, never written through.
+    if (!platform::WriteFileAtomically(target, QByteArray(), nullptr, platform::FileAccess::Kept,
+                                       platform::Links::Replaced)) {
         MessageDlg(QStringLiteral("Impossible de créer le fichier de configuration."), MsgType::Information, mbOK);
         return;
     }
-    file.close();
     {
         IniFile ini(target);
         for (const auto& [name, colour] : colours) ini.WriteInteger("ColorCommandes", name, colour);

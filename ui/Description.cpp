@@ -6,6 +6,7 @@
 #include "core/MessageTexts.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "ui/CommandTree.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -115,14 +115,14 @@ bool TDescriptions::Save() const {
     const bool unixLines = !old.read(64 * 1024).contains("\r\n");
     old.close();
     const QString eol = unixLines ? QStringLiteral("\n") : QStringLiteral("\r\n");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(platform::toCp1252(Lines.join(eol) + eol)) < 0 ||
-        !file.commit()) {
-        MessageDlg(QStringLiteral("Impossible d'écrire le fichier de langue « %1 » : %2").arg(path, file.errorString()),
-                   MsgType::Error, mbOK);
-        return false;
-    }
-    return true;
+    // The language file's name is the program's: a link there is replaced, never written through.
+    QString reason;
+    if (platform::WriteFileAtomically(path, platform::toCp1252(Lines.join(eol) + eol), &reason,
+                                      platform::FileAccess::Kept, platform::Links::Replaced))
+        return true;
+    MessageDlg(QStringLiteral("Impossible d'écrire le fichier de langue « %1 » : %2").arg(path, reason), MsgType::Error,
+               mbOK);
+    return false;
 }
 
 void TForm1::buildDescriptionUi() {

@@ -1,5 +1,6 @@
 #include "ui/FileDialog.h"
 
+#include "core/Dialogs.h"
 #include "core/Services.h"
 
 #include <QCoreApplication>
@@ -61,6 +62,14 @@ bool TFileDialog::Execute() {
     if (!Services().ChooseFile(*this)) return false;
     if (kind_ == Save && !DefaultExt.isEmpty() && QFileInfo(FileName).suffix().isEmpty())
         FileName += u'.' + DefaultExt;
+    // The dialog asks before replacing a file that exists; a link that names
+    // none yet would have the save make it elsewhere without a word.
+    const QFileInfo chosen(FileName);
+    if (kind_ == Save && chosen.isSymLink() && !chosen.exists())
+        return MessageDlg(QStringLiteral("« %1 » est un lien vers « %2 », qui n'existe pas. Voulez-vous créer ce "
+                                         "fichier ?")
+                              .arg(FileName, chosen.symLinkTarget()),
+                          MsgType::Confirmation, mbYes | mbNo, QString(), mrNo) == mrYes;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
 #include "ui/CommandTree.h"
@@ -22,7 +23,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -45,11 +45,12 @@ QTextCharFormat printFormat(const TMyFont& font) {
     return f;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    MessageDlg(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, file.errorString()),
-               MsgType::Error, mbOK);
+// A file the user names is written through a link at its name; the print
+// file, named by the program, replaces one.
+bool writeFile(const QString& path, const QByteArray& bytes, platform::Links links = platform::Links::Followed) {
+    QString reason;
+    if (platform::WriteFileAtomically(path, bytes, &reason, platform::FileAccess::Kept, links)) return true;
+    MessageDlg(QStringLiteral("Impossible d'écrire le fichier « %1 » : %2").arg(path, reason), MsgType::Error, mbOK);
     return false;
 }
 
@@ -135,7 +136,7 @@ bool TForm1::BuildPrintText(const QString& fileName) {
         cursor.insertText(QStringLiteral("\t"), command);
         cursor.insertText(ListView1->params(r), params);
     }
-    return writeFile(fileName, rtf::fromDocument(document));
+    return writeFile(fileName, rtf::fromDocument(document), platform::Links::Replaced);
 }
 
 // The print file read back, its parameters in a column after the longest command.

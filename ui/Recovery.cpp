@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/MacroFile.h"
 #include "core/MacroFileRecord.h"
+#include "core/RunState.h"
 #include "core/Settings.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
@@ -27,6 +28,7 @@ constexpr int kEveryMs = 60 * 1000;
 
 TForm1* editor = nullptr;
 QString written;  // the copy on the disk, empty when none
+QString failure;  // what was said of the last copy that could not be written, empty when it was
 
 QString macroPath() { return !editor ? QString() : editor->Macro->hasFile() ? editor->Macro->path() : kNewMacro; }
 
@@ -91,18 +93,26 @@ QString RecoveryCopyPath(const QString& macroPath) {
 void StartRecoveryCopies(TForm1& form) {
     editor = &form;
     auto* timer = new QTimer(&form);
-    QObject::connect(timer, &QTimer::timeout, &form, &WriteRecoveryCopy);
+    QObject::connect(timer, &QTimer::timeout, &form, [] { WriteRecoveryCopy(); });
     QObject::connect(&form, &QObject::destroyed, [] { editor = nullptr; });
     timer->start(kEveryMs);
 }
 
-void WriteRecoveryCopy() {
+void WriteRecoveryCopy(bool atEnd) {
     if (!changed()) return forget();
     const QString copy = RecoveryCopyPath(macroPath());
     if (copy != written) forget();
     // The copy's name is ours: a link planted there is replaced, never written through.
-    if (platform::WriteFileAtomically(copy, macroBytes(), nullptr, copyAccess(macroPath()), platform::Links::Replaced))
+    QString reason;
+    if (platform::WriteFileAtomically(copy, macroBytes(), &reason, copyAccess(macroPath()), platform::Links::Replaced)) {
         written = copy;
+        failure.clear();
+        return;
+    }
+    const QString line = QStringLiteral("la copie de récupération « %1 » n'a pas pu être écrite (%2)").arg(copy, reason) +
+                         (atEnd ? QStringLiteral(" : les modifications non enregistrées sont perdues.") : QStringLiteral("."));
+    if (line != failure) ReportUnattended(line);  // once while it fails alike
+    failure = line;
 }
 
 void RemoveRecoveryCopy() { forget(); }

@@ -12,8 +12,11 @@ class TForm1;
 QString RecoveryCopyPath(const QString& macroPath);
 // The copies every minute from now on.
 void StartRecoveryCopies(TForm1& form);
-// The copy of the macro as it is now when it differs from its file, else none.
-void WriteRecoveryCopy();
+// The copy of the macro as it is now when it differs from its file, else
+// none. A copy that cannot be written is said on the standard error (once
+// while it fails alike); at the program's end (atEnd), with the word that
+// the changes are lost.
+void WriteRecoveryCopy(bool atEnd = false);
 // The copy removed: the editor ends normally.
 void RemoveRecoveryCopy();
 // At the editor's start: each copy left beside a recent file (or of a macro

@@ -108,7 +108,7 @@ public:
 // written, and the program ends with status 1 without a word to the server.
 void endOnDisplayLost() {
     ReportUnattended(QStringLiteral("le serveur X a disparu : arrêt du programme."));
-    WriteRecoveryCopy();
+    WriteRecoveryCopy(true);
     TRunner* runner = Form1.made() ? Form1->Runner() : nullptr;
     if (!runner || (runner->State().ExecState == 0 && !runner->State().MacroRunning)) return;
     runner->State().RunEndedInError = true;
@@ -183,7 +183,7 @@ int RunProgram(int argc, char** argv) {
     // An end asked for before the event loop starts is not forgotten by it.
     if (!status && !EndRequested()) status = app.exec();
     // An end nobody chose keeps the changed macro's copy for the next start.
-    if (EndRequested()) WriteRecoveryCopy();
+    if (EndRequested()) WriteRecoveryCopy(true);
     else RemoveRecoveryCopy();
     DestroyForms();
     return EndRequested() ? 1 : status.value_or(1);

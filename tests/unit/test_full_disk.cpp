@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "tests/unit/test_macrofile_support.h"
 #include "tools/Unit19.h"
+#include "ui/Recovery.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -192,6 +193,48 @@ TEST_F(FullDisk, WritesThatDoNotReachTheirFileFailAloud) {
     EXPECT_TRUE(exported[0].startsWith("Impossible d'écrire le fichier « " + path("g.txt") + " » : "))
         << exported[0].toStdString();
     EXPECT_EQ(readFile(path("g.txt")), old);
+}
+
+// A screen capture that cannot be written leaves the old picture whole and
+// stops the run on the error it always gave; a recovery copy that cannot be
+// written at the program's end is said, naming it.
+TEST_F(FullDisk, TheOldPictureStaysAndALostRecoveryCopyIsSaid) {
+    if (!onSmallDisk() && runOnSmallDisk()) return;
+    settings().GeneralActive = false;
+    settings().CheckBeforeRun = false;
+    const QSize screen = desk().screenSize;
+    desk().screenSize = QSize(16, 16);
+    const QByteArray old(4096, 'p');  // a whole page: nothing more fits in it
+    const QStringList pictures = {path("e.bmp"), path("e.jpg")};
+    for (const QString& picture : pictures) writeFile(picture, old);
+    setRows(typeRows(2));
+    saveAs(path("m.mcr"));
+    StartRecoveryCopies(*form);
+    form->Add_commande(form->ListView1, {"Commentaire", "pas encore enregistré"});
+
+    const QString reason = fillDisk();
+    QStringList shown;
+    for (const QString& picture : pictures) {
+        messages.shown.clear();
+        setRows({{"Outil Ecran", (picture.endsWith("jpg") ? "Copier vers jpg;" : "Copier vers bmp;") + picture + ";"}});
+        form->Execute(form, false, 0);
+        shown << messageTexts().join('|');
+    }
+    setRows(typeRows(3));
+    ::testing::internal::CaptureStderr();
+    WriteRecoveryCopy(true);
+    const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    freeDisk();
+    desk().screenSize = screen;
+
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(shown.value(i), "Impossible d'enregistrer la capture d'écran dans le fichier " + pictures[i] +
+                                      ". Arrêt de la macro. [Position 1]");
+        EXPECT_EQ(readFile(pictures[i]), old) << pictures[i].toStdString();
+    }
+    EXPECT_EQ(said, "Orvanel : la copie de récupération « " + path("m.mcr~") + " » n'a pas pu être écrite (" + reason +
+                        ") : les modifications non enregistrées sont perdues.\n");
+    RemoveRecoveryCopy();
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using platform::DesktopEvent;
 
 namespace {
@@ -95,22 +99,40 @@ protected:
     QString shift, space;
 };
 
-// The recording's file is the program's own: a link planted at its name is
-// refused, what it names left as it was; rows that do not reach the file (a
-// full disk) are said when it closes.
-TEST_F(Recorder, ALinkAtTheFileIsRefusedAndLostRowsAreSaid) {
+// The recording's file is the program's own: a new recording takes the place
+// of a link or of another name's file planted at its name, never writing
+// through it, and rows are added only to a file of that one name. Rows that
+// do not reach the file (a full disk) are said when it closes.
+TEST_F(Recorder, ALinkAtTheFileIsNeverWrittenThroughAndLostRowsAreSaid) {
+    const QString link = path("lien.sqc");
     write(path("cible.txt"), "intact");
-    ASSERT_TRUE(QFile::link(path("cible.txt"), path("lien.sqc")));
-    for (const bool append : {false, true}) {
+    for (const bool symbolic : {true, false}) {
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        QFile::remove(link);
+        const QByteArray target = QFile::encodeName(path("cible.txt")), name = QFile::encodeName(link);
+        ASSERT_EQ(symbolic ? ::symlink(target.constData(), name.constData()) : ::link(target.constData(), name.constData()), 0);
         QString error;
-        EXPECT_FALSE(rec.Open(platform::desktop(), path("lien.sqc"), append, false, &error));
+        EXPECT_FALSE(rec.Open(platform::desktop(), link, true, false, &error));
         EXPECT_FALSE(error.isEmpty());
+        ASSERT_TRUE(rec.Open(platform::desktop(), link, false, true, &error)) << error.toStdString();
+        EXPECT_EQ(rec.Close(), "");
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(bytes(link).size(), 277);
+        EXPECT_EQ(bytes(path("cible.txt")), "intact");
     }
-    EXPECT_EQ(bytes(path("cible.txt")), "intact");
-    open(true);  // a first row at once
-    EXPECT_EQ(rec.Close(), "");
-    ASSERT_TRUE(rec.Open(platform::desktop(), "/dev/full", false, true, nullptr));
-    EXPECT_FALSE(rec.Close().isEmpty());
+    // No byte may be written: as on a full disk.
+    rlimit limit{}, none{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    none = limit;
+    none.rlim_cur = 0;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const bool opened = rec.Open(platform::desktop(), path("plein.sqc"), false, true, nullptr);
+    const QString lost = rec.Close();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(lost.isEmpty());
 }
 
 TEST_F(Recorder, OptimiserRules) {

@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 class ProgramTest : public ::testing::Test {
@@ -25,12 +28,16 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(TMacroFileRecord{"Commentaire", "bonjour"}.toBytes());
     }
-    // Starts the program; true when it ended within the time given.
-    bool run(const QStringList& args, int ms = 60000) {
+    // The program's: offscreen, with the private program folder.
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ORVANEL_HOME", home.path());
-        process.setProcessEnvironment(env);
+        return env;
+    }
+    // Starts the program; true when it ended within the time given.
+    bool run(const QStringList& args, int ms = 60000) {
+        process.setProcessEnvironment(environment());
         process.start(program(), args);
         EXPECT_TRUE(process.waitForStarted());
         return process.waitForFinished(ms);
@@ -76,6 +83,32 @@ TEST_F(ProgramTest, TheEditorStaysOpen) {
         process.kill();
         process.waitForFinished();
     }
+}
+
+// Ten unattended runs of the program write each its own line of one file,
+// fifty times over: every run's last line is what stays.
+TEST_F(ProgramTest, RunsAtOnceKeepEveryRunsLastLineOfASharedFile) {
+    constexpr int kRuns = 10, kWrites = 50;
+    const QString lines = file("lignes.txt");
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int run = 1; run <= kRuns; ++run) {
+        QByteArray macro;
+        for (int write = 1; write <= kWrites; ++write)
+            macro += TMacroFileRecord{"Ecrire", QStringLiteral("%1;run %2 write %3;%2;").arg(lines).arg(run).arg(write)}
+                         .toBytes();
+        const QString macroFile = file(QStringLiteral("m%1.mcr").arg(run));
+        WriteBytes(macroFile, macro);
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setProcessEnvironment(environment());
+        runs.back()->start(program(), {macroFile});
+    }
+    for (const auto& run : runs) {
+        ASSERT_TRUE(run->waitForFinished(120000));
+        EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    }
+    QStringList expected;
+    for (int run = 1; run <= kRuns; ++run) expected << QStringLiteral("run %1 write %2").arg(run).arg(kWrites);
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(lines)).split("\r\n", Qt::SkipEmptyParts), expected);
 }
 
 }  // namespace

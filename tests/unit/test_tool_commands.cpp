@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QTimer>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -238,12 +239,17 @@ TEST_F(ToolCommands, FolderCreateRenameAndDelete) {
                                  ",v]. Confirmez la poursuite de l'exécution. [Position 1]");
 }
 
+// A picture replaces the file at its name alone: another name of the old
+// file keeps what it held.
 TEST_F(ToolCommands, ScreenCapturesToJpegAndBitmap) {
     fake().screenSize = QSize(320, 200);
     fake().screenColour = QColor(0, 128, 255);
+    write(path("ecran.bmp"), "ancien");
+    ASSERT_EQ(::link(QFile::encodeName(path("ecran.bmp")).constData(), QFile::encodeName(path("autre.bmp")).constData()), 0);
     run({{"Outil Ecran", "Copier vers jpg;" + path("neuf/ecran.jpg") + ";"},
          {"Outil Ecran", "Copier vers bmp;" + path("ecran.bmp") + ";"}});
     EXPECT_TRUE(messages.shown.isEmpty()) << lastMessage().toStdString();
+    EXPECT_EQ(bytes(path("autre.bmp")), "ancien");
     for (const auto& [file, format] : {std::pair{path("neuf/ecran.jpg"), "jpeg"}, {path("ecran.bmp"), "bmp"}}) {
         QImageReader reader(file);
         EXPECT_EQ(reader.format(), format) << file.toStdString();
