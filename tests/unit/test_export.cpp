@@ -291,6 +291,19 @@ TEST_F(ExportTest, AFailureIsSaidAndLeavesNothing) {
          "L'exécutable n'a pas pu être créé : " + home.filePath("DivOV.exe")},
         {"binding row past 255 characters", [&] { saveMacro({{"Lire", deep + "/f.txt;V;1;"}}); },
          "Export impossible : la commande \"Calcul évolué\" dépasserait 255 caractères"},
+        {"more files than virtual names in the rows of a condition",
+         [&] {
+             QStringList files[3];
+             for (int i = 0; i < 21; ++i) {
+                 const QString file = work.filePath(QString("x/%1.txt").arg(i));
+                 write(file, "f");
+                 files[i % 3] << file;
+             }
+             saveMacro({{"Variable", "X;1;Numerique;"}, {"Examine", "X;=;1;"},
+                        {"Commentaire", files[0].join(';') + ';'}, {"Examine", "X;=;2;"},
+                        {"Commentaire", files[1].join(';') + ';'}, {"Commentaire", files[2].join(';') + ';'}});
+         },
+         "Export impossible : les lignes 2 à 6, liées par des conditions, nomment plus de 20 fichiers."},
     };
     for (const Case& c : cases) {
         saveMacro({{"Click", "G;" + work.filePath("x/a.bmp") + ";1;"}});
