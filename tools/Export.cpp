@@ -114,8 +114,8 @@ struct Block {
         for (int k = 1; n == 0 && k <= kVirtualFiles; ++k)
             if (fits(k)) n = k;
         if (n == 0) {
-            ShowMessage(u"Export impossible : les lignes %1 à %2, liées par des conditions, "_s.arg(first + 1).arg(end) +
-                        u"nomment plus de 20 fichiers."_s);
+            ShowMessage(u"Export impossible : les lignes %1 à %2, liées par des conditions, nomment plus de 20 "
+                        u"fichiers."_s.arg(first + 1).arg(end));
             return 0;
         }
         if (files.contains(n)) return n;

@@ -230,7 +230,8 @@ TEST_F(ExportTest, ThePackedMacroFindsItsFilesWhereItIsLaidOut) {
 // between its two rows, whichever file each of them reads. Each case reads
 // files holding "un", "deux" or "trois" into A and adds A to T.
 TEST_F(ExportTest, ThePackedMacroRunsTheRowsTheMacroRuns) {
-    const QString un = work.filePath("x/un.txt"), deux = work.filePath("x/deux.txt"), trois = work.filePath("x/trois.txt");
+    const QString un = work.filePath("x/un.txt"), deux = work.filePath("x/deux.txt"),
+                  trois = work.filePath("x/trois.txt");
     using Rows = QVector<QPair<QString, QString>>;
     auto read = [](const QString& file) { return QPair<QString, QString>("Lire", file + ";A;1;"); };
     const QPair<QString, QString> trace{"Calcul évolué", "T=T+A"}, stray{"Calcul évolué", "T=T+saute"};
@@ -241,10 +242,10 @@ TEST_F(ExportTest, ThePackedMacroRunsTheRowsTheMacroRuns) {
         QString trace;
     };
     const std::vector<Case> cases = {
-        {"jumps forward, back, into a branch and to the end",
-         {{"Goto", "8"}, stray, {"Goto", "16"}, stray,                           // rows 4 to 7
+        {"jumps forward, back onto a condition and to the end",
+         {{"Goto", "8"}, stray, {"Goto", "16"}, stray,                               // rows 4 to 7
           {"Examine", "X;=;1;"}, read(un), read(deux), trace, {"Calcul", "X;+;1;"},  // rows 8 to 12
-          {"Examine", "X;<;3;"}, {"Goto", "8"}, {"Goto", "6"}},                   // rows 13 to 15
+          {"Examine", "X;<;3;"}, {"Goto", "8"}, {"Goto", "6"}},                      // rows 13 to 15
          "undeux"},
         {"a condition true, then false",
          {{"Examine", "X;=;1;"}, read(un), read(deux), trace, {"Examine", "X;=;2;"}, read(un), read(deux), trace},
