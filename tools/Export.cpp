@@ -44,12 +44,6 @@ QString relativePlace(const QString& path) {
 // "\"-separated, as the container names entries.
 QString entryName(const QString& relative) { return u'\\' + QString(relative).replace(u'/', u'\\'); }
 
-// Sets the variable to the file's place below the exported macro's folder. A
-// "+" of a path stays a "+" of the text in a "Calcul évolué" expression when tripled.
-QString bindingRow(const QString& variable, const QString& path) {
-    return variable + u"=[SYSDIR.CURRENTMACRO]+/"_s + relativePlace(path).replace(u"+"_s, u"+++"_s);
-}
-
 QString withExtension(const QString& path, const QString& extension) {
     const QFileInfo info(path);
     const QString name = info.fileName();
@@ -65,6 +59,127 @@ bool refuseLongRow(const QString& keyword, const QString& params) {
 }
 
 void notFound(const QString& path) { ShowMessage(u"Fichier "_s + path + u" introuvable."_s); }
+
+// A row after which the next two are the rows it chooses between.
+bool isCondition(const MacroCommand& row) { return row.keyword == u"Examine" || row.keyword == u"ScriptEval"; }
+
+// The first row of the block that holds a row together with the conditions
+// that choose it, walking back over conditions that are themselves chosen
+// (chained ones); the row itself when no condition chooses it.
+int blockStart(const QVector<MacroCommand>& rows, int row) {
+    for (;;) {
+        if (row >= 1 && isCondition(rows[row - 1])) row -= 1;
+        else if (row >= 2 && isCondition(rows[row - 2])) row -= 2;
+        else return row;
+    }
+}
+
+MacroCommand declaration(const QString& name, const QString& kind) {
+    const QString sep(ParamSeparator());
+    return {u"Variable"_s, name + sep + sep + kind + sep, TForm1::GetImageIndexOfText(u"Variable"_s)};
+}
+
+// Adds the row that sets the variable to the file's place below the exported
+// macro's folder; false, after a message, when it would be too long. A "+" of
+// a path stays a "+" of the text in a "Calcul évolué" expression when tripled.
+bool bind(QVector<MacroCommand>& to, const QString& variable, const QString& path) {
+    const QString expression =
+        variable + u"=[SYSDIR.CURRENTMACRO]+/"_s + relativePlace(path).replace(u"+"_s, u"+++"_s);
+    if (refuseLongRow(u"Calcul évolué"_s, expression)) return false;
+    to.append({u"Calcul évolué"_s, expression, TForm1::GetImageIndexOfText(u"Calcul évolué"_s)});
+    return true;
+}
+
+int firstDeclaration(const QVector<MacroCommand>& rows, const QString& name) {
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].keyword == u"Variable" && mdlfnct::DeclarationOf(rows[r].params, ParamSeparator()).name == name)
+            return r;
+    return -1;
+}
+
+// One block of the rewritten macro, rows first to end - 1: a row alone, or a
+// condition with the rows it chooses between. The files its rows name are
+// bound before it, so that nothing comes between a condition and its rows;
+// each virtual name holds one file in the block, the one of its field's
+// position unless another file of the block has it.
+struct Block {
+    int first, end;
+    QMap<int, QString> files;  // by virtual number
+    QVector<MacroCommand> bindings, rows;
+
+    // The virtual number of the file of a field, bound; 0 after a message.
+    int bound(int field, const QString& file) {
+        auto fits = [&](int n) { return !files.contains(n) || files[n] == file; };
+        int n = fits(field) ? field : files.key(file, 0);
+        for (int k = 1; n == 0 && k <= kVirtualFiles; ++k)
+            if (fits(k)) n = k;
+        if (n == 0) {
+            ShowMessage(u"Export impossible : les lignes %1 à %2, liées par des conditions, nomment plus de 20 "
+                        u"fichiers."_s.arg(first + 1).arg(end));
+            return 0;
+        }
+        if (files.contains(n)) return n;
+        files[n] = file;
+        return bind(bindings, virtualName(n), file) ? n : 0;
+    }
+};
+
+// Rewrites one block onto the body; landing gets where each of its rows is
+// reached by a jump. The file that is the whole value of a "Variable" row is
+// bound to the variable it declares, once declared.
+bool rewriteBlock(const QVector<MacroCommand>& rows, Block block, QVector<MacroCommand>& declarations,
+                  QVector<MacroCommand>& body, QVector<int>& landing) {
+    for (int r = block.first; r < block.end; ++r) {
+        const MacroCommand& row = rows[r];
+        landing[r] = int(block.rows.size());
+        if (row.keyword == u"Label" || row.keyword == u"Goto" || row.keyword == u"Type") {
+            block.rows.append(row);
+            continue;
+        }
+        // Only whole fields are replaced: a path inside another text stays as it is.
+        const TParamFields fields = TForm1::GetParam(row.params);
+        QStringList parts = row.params.split(ParamSeparator());
+        // A declaration's value is taken as written, never read as a variable.
+        const bool isDeclaration = row.keyword == u"Variable";
+        const mdlfnct::VariableDeclaration declared =
+            isDeclaration ? mdlfnct::DeclarationOf(row.params, ParamSeparator()) : mdlfnct::VariableDeclaration{};
+        const bool declaresFile = isDeclaration && fields.Count > 2 && declared.value == fields[2] &&
+                                  Form33->IsExportFileSelected(fields[2]);
+        if (declaresFile && r > block.first) {
+            // Chosen by a condition, it can have no row after it: the binding
+            // takes its place, and the variable is declared at the top when
+            // this row declared it first (the first declaration gives its kind).
+            if (!bind(block.rows, declared.name, fields[2])) return false;
+            if (firstDeclaration(rows, declared.name) == r)
+                declarations.append(declaration(declared.name, declared.kind));
+            continue;
+        }
+        QVector<MacroCommand> after;
+        for (int j = 1; j < fields.Count && j <= parts.size(); ++j) {
+            if (!Form33->IsExportFileSelected(fields[j])) continue;
+            if (declaresFile && j == 2) {
+                parts[j - 1] = virtualName(j);
+                if (!bind(after, declared.name, fields[j])) return false;
+                continue;
+            }
+            const int n = block.bound(j, fields[j]);
+            if (n == 0) return false;
+            parts[j - 1] = virtualName(n);
+        }
+        MacroCommand rewritten = row;
+        rewritten.params = parts.join(ParamSeparator());
+        if (refuseLongRow(row.keyword, rewritten.params)) return false;
+        block.rows.append(rewritten);
+        block.rows += after;
+    }
+    // A jump to the block's first row runs its bindings first; one to a row a
+    // condition chooses lands on that row, its files bound before the condition.
+    for (int r = block.first; r < block.end; ++r)
+        landing[r] += int(body.size() + (r == block.first ? 0 : block.bindings.size()));
+    body += block.bindings;
+    body += block.rows;
+    return true;
+}
 
 // The program packed to run the macro: this one, unless ORVANEL_EXPORTED_PROGRAM
 // names another (the tests pack a small stand-in).
@@ -146,44 +261,29 @@ QString ExportPathHelper(const QString& path) {
 }
 
 bool RewriteExportPaths(const QString& preparedMacro) {
-    const QString sep(ParamSeparator());
     const QVector<MacroCommand> rows = EditedMacro()->rows();
-    const int variableIcon = TForm1::GetImageIndexOfText(u"Variable"_s);
-    const int bindingIcon = TForm1::GetImageIndexOfText(u"Calcul évolué"_s);
-    QVector<MacroCommand> out;
-    out.append({u"Variable"_s, u"[SYSDIR.CURRENTMACRO]"_s + sep + sep + u"Alpha"_s + sep, variableIcon});
-    for (int n = 1; n <= kVirtualFiles; ++n)
-        out.append({u"Variable"_s, virtualName(n) + sep + sep + u"Alpha"_s + sep, variableIcon});
-    for (const MacroCommand& row : rows) {
-        if (row.keyword == u"Label" || row.keyword == u"Goto" || row.keyword == u"Type") {
-            out.append(row);
-            continue;
-        }
-        // Only whole fields are replaced: a path inside another text stays as it is.
-        const TParamFields fields = TForm1::GetParam(row.params);
-        QStringList parts = row.params.split(ParamSeparator());
-        // A declaration's value is taken as written, never read as a variable:
-        // the file that is its whole value is bound to the declared variable
-        // itself, once declared.
-        const bool declaration = row.keyword == u"Variable";
-        const mdlfnct::VariableDeclaration declared =
-            declaration ? mdlfnct::DeclarationOf(row.params, ParamSeparator()) : mdlfnct::VariableDeclaration{};
-        QVector<MacroCommand> after;
-        for (int j = 1; j < fields.Count && j <= parts.size(); ++j) {
-            if (!Form33->IsExportFileSelected(fields[j])) continue;
-            parts[j - 1] = virtualName(j);
-            const bool value = declaration && j == 2 && declared.value == fields[j];
-            const QString binding = bindingRow(value ? declared.name : virtualName(j), fields[j]);
-            if (refuseLongRow(u"Calcul évolué"_s, binding)) return false;
-            (value ? after : out).append({u"Calcul évolué"_s, binding, bindingIcon});
-        }
-        MacroCommand rewritten = row;
-        rewritten.params = parts.join(ParamSeparator());
-        if (refuseLongRow(row.keyword, rewritten.params)) return false;
-        out.append(rewritten);
-        out += after;
+    QVector<MacroCommand> declarations, body;
+    declarations.append(declaration(u"[SYSDIR.CURRENTMACRO]"_s, u"Alpha"_s));
+    for (int n = 1; n <= kVirtualFiles; ++n) declarations.append(declaration(virtualName(n), u"Alpha"_s));
+    // Where a jump to each row lands in the body, and to the end.
+    QVector<int> landing(rows.size() + 1);
+    for (int first = 0; first < rows.size();) {
+        int end = first + 1;
+        while (end < rows.size() && blockStart(rows, end) == first) ++end;
+        if (!rewriteBlock(rows, {first, end}, declarations, body, landing)) return false;
+        first = end;
     }
-    EditorHost()->SaveRowsAs(out, preparedMacro);
+    landing[rows.size()] = int(body.size());
+    // A "Goto" to a row number goes where that row now stands; one past the
+    // last row is the end, and a number outside the macro stays outside it.
+    const int added = int(declarations.size() + body.size() - rows.size());
+    for (MacroCommand& row : body) {
+        if (row.keyword != u"Goto" || !mdlfnct::IsInteger(row.params)) continue;
+        const int n = mdlfnct::StrToIntOrZero(row.params);
+        if (n > rows.size() + 1) row.params = QString::number(n + added);
+        else if (n >= 1) row.params = QString::number(declarations.size() + landing[n - 1] + 1);
+    }
+    EditorHost()->SaveRowsAs(declarations + body, preparedMacro);
     return QFileInfo::exists(preparedMacro);
 }
 

@@ -8,11 +8,14 @@
 // The canonical folder of a file without its leading "/" ("" for "/"): where
 // the export packs it, below the folder the exported macro runs from.
 QString ExportPathHelper(const QString& path);
-// Writes the macro with the 21 declarations and a binding row before each
-// row that names a confirmed file (replaced by its virtual name); a
-// "Variable" row whose value is such a file is followed by the binding of
-// the variable it declares instead. False, after a message, when a row
-// would pass 255 characters or the file cannot be written.
+// Writes the macro with the 21 declarations and the rows that bind each
+// confirmed file (replaced by its virtual name) before the row that names it,
+// or before the condition that chooses that row; a "Variable" row whose value
+// is such a file is followed by the binding of the variable it declares
+// instead. Jumps to a row number are renumbered to land where that row (its
+// bindings first) now stands. False, after a message, when a row would pass
+// 255 characters, the rows of a condition name more than 20 files, or the
+// file cannot be written.
 bool RewriteExportPaths(const QString& preparedMacro);
 // The whole export, from the wizard to "<macro>.exe" beside the macro. Any
 // failure is a message naming its file; what the export wrote is removed.

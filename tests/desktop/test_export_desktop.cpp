@@ -80,6 +80,8 @@ TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
                                       "Lire\t" + twin + ";T;1;", "Ecrire\t" + output + ";T;;", "Variable\tU;;Alpha;",
                                       "Exemple\tU;par le plug-in;", "Ecrire\t" + output + ";U;;",
                                       "Variable\tF;" + declared + ";Alpha;", "Lire\tF;T;1;",
+                                      "Ecrire\t" + output + ";T;;", "Variable\tX;1;Numerique;", "Examine\tX;=;1;",
+                                      "Lire\t" + twin + ";T;1;", "Lire\t" + input + ";T;1;",
                                       "Ecrire\t" + output + ";T;;"});
     // The export with its wizard, validated by the Return key.
     QProcess exporter;
@@ -100,7 +102,8 @@ TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
     const desktoptest::Outcome out = start(result);
     ASSERT_TRUE(out.ended);
     EXPECT_EQ(out.status, 0) << out.errors.toStdString();
-    EXPECT_EQ(bytesOf(output), "journal\r\ncontenu emporté\r\nson jumeau\r\npar le plug-in\r\npar la variable\r\n");
+    EXPECT_EQ(bytesOf(output), "journal\r\ncontenu emporté\r\nson jumeau\r\npar le plug-in\r\npar la variable\r\n"
+                                "son jumeau\r\n");  // the file that the condition chose
     EXPECT_EQ(leftInTmp(), QStringList());
 }
 

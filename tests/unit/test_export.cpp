@@ -2,6 +2,7 @@
 // through the dialog seam, the result read back by the independent script.
 #include "core/MacroFileRecord.h"
 #include "core/Settings.h"
+#include "core/Variables.h"
 #include "engine/Runner.h"
 #include "platform/IniFile.h"
 #include "tests/support/ContainerTool.h"
@@ -74,11 +75,42 @@ protected:
     QByteArray entry(const QJsonObject& read, const QString& name) const {
         return bytesOf(out.filePath(QString::number(names(read).indexOf(name))));
     }
+    // Exports the open macro, removes the files it packs, lays the entries
+    // out as the stub does and runs the packed macro there. A run that never
+    // ends is stopped, and fails the test.
+    void runPacked(const QStringList& packedFiles) {
+        Exporterversexecutable1Click();
+        ASSERT_TRUE(QFileInfo(result()).isExecutable()) << messages.texts().join('\n').toStdString();
+        for (const QString& file : packedFiles) ASSERT_TRUE(QFile::remove(file)) << file.toStdString();
+        const QJsonObject read = unpack();
+        QDir(laid.path()).removeRecursively();
+        const QStringList entries = names(read);
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString path = laid.path() + QString(entries[i]).replace('\\', '/');
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()) && QFile::copy(out.filePath(QString::number(i)), path));
+        }
+        form->OpenFileMacro(laid.filePath("m.mcr"), form->ListView1, QString(), -1);
+        settings().GeneralActive = false;  // no delay between rows
+        messages.shown.clear();
+        constexpr int kRunaway = 5000;  // reads and writes of variables
+        int seen = 0;
+        const QMetaObject::Connection watchdog = QObject::connect(&Variables(), &TVariables::ValueSeen, [&] {
+            if (++seen == kRunaway) form->Stop1Click();
+        });
+        form->Execute(form, false, 0);
+        QObject::disconnect(watchdog);
+        EXPECT_LT(seen, kRunaway) << "the packed macro ran on and on";
+    }
+    QString valueOf(const QString& name) {
+        QString value;
+        form->ReadVariable("VAR", name, "?", value);
+        return value;
+    }
     QStringList leftInWork() const {
         return QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
-    QTemporaryDir work, out;
+    QTemporaryDir work, out, laid;
 };
 
 // One export: files bound, two of them named alike but for case, a Type
@@ -187,27 +219,58 @@ TEST_F(ExportTest, ThePackedMacroFindsItsFilesWhereItIsLaidOut) {
     write(declared, "lu par la variable\r\n");
     saveMacro({{"Variable", "F;" + declared + ";Alpha;"}, {"Variable", "A;;Alpha;"}, {"Variable", "B;;Alpha;"},
                {"Lire", named + ";A;1;"}, {"Lire", "F;B;1;"}});
-    Exporterversexecutable1Click();
-    ASSERT_TRUE(QFileInfo(result()).isExecutable()) << messages.texts().join('\n').toStdString();
-    ASSERT_TRUE(QFile::remove(named) && QFile::remove(declared));
-
-    const QJsonObject read = unpack();
-    QTemporaryDir laid;
-    const QStringList entries = names(read);
-    for (int i = 0; i < entries.size(); ++i) {
-        const QString path = laid.path() + QString(entries[i]).replace('\\', '/');
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()) && QFile::copy(out.filePath(QString::number(i)), path));
-    }
-    form->OpenFileMacro(laid.filePath("m.mcr"), form->ListView1, QString(), -1);
-    settings().GeneralActive = false;  // no delay between rows
-    messages.shown.clear();
-    form->Execute(form, false, 0);
+    runPacked({named, declared});
     EXPECT_EQ(messages.texts(), QStringList());
-    QString a, b;
-    form->ReadVariable("VAR", "A", "?", a);
-    form->ReadVariable("VAR", "B", "?", b);
-    EXPECT_EQ(a, "lu par la ligne");
-    EXPECT_EQ(b, "lu par la variable");
+    EXPECT_EQ(valueOf("A"), "lu par la ligne");
+    EXPECT_EQ(valueOf("B"), "lu par la variable");
+}
+
+// The packed macro takes the paths the rows take: jumps to a row number land
+// on the row they named (its bindings first), and a condition still chooses
+// between its two rows, whichever file each of them reads. Each case reads
+// files holding "un", "deux" or "trois" into A and adds A to T.
+TEST_F(ExportTest, ThePackedMacroRunsTheRowsTheMacroRuns) {
+    const QString un = work.filePath("x/un.txt"), deux = work.filePath("x/deux.txt"),
+                  trois = work.filePath("x/trois.txt");
+    using Rows = QVector<QPair<QString, QString>>;
+    auto read = [](const QString& file) { return QPair<QString, QString>("Lire", file + ";A;1;"); };
+    const QPair<QString, QString> trace{"Calcul évolué", "T=T+A"}, stray{"Calcul évolué", "T=T+saute"};
+    const Rows declarations = {{"Variable", "A;;Alpha;"}, {"Variable", "T;;Alpha;"}, {"Variable", "X;1;Numerique;"}};
+    struct Case {
+        const char* what;
+        Rows rows;  // after the declarations, from row 4
+        QString trace;
+    };
+    const std::vector<Case> cases = {
+        {"jumps forward, back onto a condition and to the end",
+         {{"Goto", "8"}, stray, {"Goto", "16"}, stray,                               // rows 4 to 7
+          {"Examine", "X;=;1;"}, read(un), read(deux), trace, {"Calcul", "X;+;1;"},  // rows 8 to 12
+          {"Examine", "X;<;3;"}, {"Goto", "8"}, {"Goto", "6"}},                      // rows 13 to 15
+         "undeux"},
+        {"a condition true, then false",
+         {{"Examine", "X;=;1;"}, read(un), read(deux), trace, {"Examine", "X;=;2;"}, read(un), read(deux), trace},
+         "undeux"},
+        {"a chain of conditions",
+         {{"Examine", "X;=;2;"}, read(un), {"Examine", "X;=;1;"}, read(deux), read(trois), trace,
+          {"Examine", "X;=;1;"}, read(un), {"Examine", "X;=;1;"}, read(deux), read(trois), trace},
+         "deuxun"},
+        {"a script's condition", {{"ScriptEval", "JScript;R;1 > 2"}, read(un), read(deux), trace}, "deux"},
+        {"declarations chosen by a condition",
+         {{"Examine", "X;=;1;"}, {"Variable", "F;" + un + ";Alpha;"}, {"Variable", "F;" + deux + ";Alpha;"},
+          {"Lire", "F;A;1;"}, trace, {"Examine", "X;=;2;"}, {"Variable", "F;" + un + ";Alpha;"},
+          {"Variable", "F;" + deux + ";Alpha;"}, {"Lire", "F;A;1;"}, trace},
+         "undeux"},
+    };
+    for (const Case& c : cases) {
+        write(un, "un\r\n");
+        write(deux, "deux\r\n");
+        write(trois, "trois\r\n");
+        saveMacro(declarations + c.rows);
+        messages.shown.clear();
+        runPacked({un, deux, trois});
+        EXPECT_EQ(messages.texts(), QStringList()) << c.what;
+        EXPECT_EQ(valueOf("T"), c.trace) << c.what;
+    }
 }
 
 // Each failure is a message naming its file; nothing is left behind.
@@ -229,6 +292,19 @@ TEST_F(ExportTest, AFailureIsSaidAndLeavesNothing) {
          "L'exécutable n'a pas pu être créé : " + home.filePath("DivOV.exe")},
         {"binding row past 255 characters", [&] { saveMacro({{"Lire", deep + "/f.txt;V;1;"}}); },
          "Export impossible : la commande \"Calcul évolué\" dépasserait 255 caractères"},
+        {"more files than virtual names in the rows of a condition",
+         [&] {
+             QStringList files[3];
+             for (int i = 0; i < 21; ++i) {
+                 const QString file = work.filePath(QString("x/%1.txt").arg(i));
+                 write(file, "f");
+                 files[i % 3] << file;
+             }
+             saveMacro({{"Variable", "X;1;Numerique;"}, {"Examine", "X;=;1;"},
+                        {"Commentaire", files[0].join(';') + ';'}, {"Examine", "X;=;2;"},
+                        {"Commentaire", files[1].join(';') + ';'}, {"Commentaire", files[2].join(';') + ';'}});
+         },
+         "Export impossible : les lignes 2 à 6, liées par des conditions, nomment plus de 20 fichiers."},
     };
     for (const Case& c : cases) {
         saveMacro({{"Click", "G;" + work.filePath("x/a.bmp") + ";1;"}});
