@@ -8,9 +8,11 @@
 #include "engine/JpegFile.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -35,13 +37,17 @@ CommandResult ExecScreenTool(CommandCall& c) {
     QCoreApplication::processEvents();  // the editor repainted first
     const QString target = c.param.value(2);
     if (!mdlfnct::IsValidFileName(target)) return Done();
+    if (const QString special = mdlfnct::SpecialFileError(target); !special.isEmpty()) return fail(special);
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("Impossible de créer le répertoire (") + folder + QStringLiteral(")."));
     Platform& desk = c.ctx.Desktop();
     const QImage screen =
         desk.CaptureScreen(QRect(0, 0, desk.GetSystemMetrics(SM_CXSCREEN), desk.GetSystemMetrics(SM_CYSCREEN)));
-    const bool saved = c.param.text(1) == QLatin1String("Copier vers jpg") ? SaveJpeg(screen, target) : screen.save(target, "BMP");
+    QFile bitmap(target);
+    const bool saved = c.param.text(1) == QLatin1String("Copier vers jpg")
+                           ? SaveJpeg(screen, target)
+                           : platform::OpenRegularFile(bitmap, QIODevice::WriteOnly) && screen.save(&bitmap, "BMP");
     if (!saved) return fail(QStringLiteral("Impossible d'enregistrer la capture d'écran dans le fichier ") + target + u'.');
     return Done();
 }

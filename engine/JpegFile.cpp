@@ -1,9 +1,13 @@
 #include "engine/JpegFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 
 #include <csetjmp>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <jpeglib.h>
 
@@ -22,8 +26,12 @@ struct ErrorManager {
 bool SaveJpeg(const QImage& image, const QString& fileName) {
     if (image.isNull()) return false;
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    FILE* out = std::fopen(QFile::encodeName(fileName).constData(), "wb");
-    if (!out) return false;
+    const int fd = platform::OpenRegularFile(fileName, O_WRONLY | O_CREAT | O_TRUNC);
+    FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!out) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     jpeg_compress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
