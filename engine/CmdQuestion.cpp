@@ -29,6 +29,7 @@ CommandResult ExecQuestion(CommandCall& c, bool& cancelled) {
     cancelled = window.CloseQuestion();
     // A run stopped meanwhile (Stop, a signal) ends at once: nothing waits to
     // give the foreground back.
-    if (foreground && !(inRun && !c.ctx.Running())) mdlfnct::ForceForegroundWindow(c.ctx.Desktop(), foreground);
+    const bool stopped = inRun && !c.ctx.Running();
+    if (foreground && !stopped) mdlfnct::ForceForegroundWindow(c.ctx.Desktop(), foreground);
     return Done();
 }
