@@ -7,6 +7,7 @@
 #include "core/MacroDocument.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,9 +55,9 @@ bool CopyRows(const TMacroDocument& doc, const QList<int>& rows) {
 
 bool ReadRecords(const QString& fileName, QVector<TMacroFileRecord>& records) {
     records.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
+    const std::optional<QByteArray> read = platform::ReadRegularFile(fileName);
+    if (!read) return false;
+    const QByteArray& bytes = *read;
     for (qsizetype at = 0; at + TMacroFileRecord::kSize <= bytes.size(); at += TMacroFileRecord::kSize)
         records << TMacroFileRecord::fromBytes(bytes.constData() + at);
     return true;

@@ -1,8 +1,8 @@
 #include "core/MacroFileRecord.h"
 
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -50,17 +50,11 @@ TMacroFileRecord TMacroFileRecord::fromBytes(const char* bytes, bool decode) {
 QString TMacroFileRecord::storedKeyword(const char* bytes) { return getShortString(bytes, kKeywordSize, false); }
 
 bool TMacroFileData::load(const QString& fileName, QString* error) {
-    bytes_.clear();
-    QFile file(fileName);
     // A FIFO or a device would hold the opening or the reading for good.
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> bytes = platform::ReadRegularFile(fileName);
+    bytes_ = bytes ? std::move(*bytes) : QByteArray();
+    if (!bytes) {
         if (error) *error = QStringLiteral("Impossible de lire le fichier %1.").arg(fileName);
-        return false;
-    }
-    bytes_ = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = QStringLiteral("Impossible de lire le fichier %1.").arg(fileName);
-        bytes_.clear();
         return false;
     }
     // Whole records only: a partial last one is left out (and said by the reader).

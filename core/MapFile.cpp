@@ -1,4 +1,5 @@
 #include "core/MapFile.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -92,7 +93,7 @@ bool LoadMapFile(const QString& fileName) {
     FreeMapFile();
     map = new MapData;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    if (!platform::OpenRegularFile(file, QIODevice::ReadOnly | QIODevice::Text)) return false;
     QTextStream in(&file);
     int section = -1;
     QString unit;

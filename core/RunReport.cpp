@@ -4,6 +4,7 @@
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QTextCursor>
@@ -78,8 +79,10 @@ void TRunReport::followFonts() {
     fontFormats_[kHeader] = formatIndex(headerFormat(s.FontParam));
 }
 
+// Bounded as every line is: a header naming a report path of any length too.
 TRunReport::Line TRunReport::plainLine(const QString& text, const QTextCharFormat& format) {
-    return {text, {{text.size(), formatIndex(format)}}, {}};
+    const QString shown = Shown(text);
+    return {shown, {{shown.size(), formatIndex(format)}}, {}};
 }
 
 void TRunReport::addLine(Line line) {
@@ -204,7 +207,7 @@ void TRunReport::AddCommand(const QString& command, const QString& params, const
 void TRunReport::AddLine(const QString& text, const QColor& colour) {
     QTextCharFormat format;
     format.setForeground(colour);
-    addLine(plainLine(Shown(text), format));
+    addLine(plainLine(text, format));
 }
 
 void TRunReport::AddRichLine(const QByteArray& rtfLine) {
@@ -221,10 +224,9 @@ void TRunReport::Show(const QString& number) {
     Refresh();
     document_.clear();
     for (const QString& path : {NumberedReportPath(settings_, number), ReportBasePath(settings_)}) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
+        if (const std::optional<QByteArray> rtf = platform::ReadRegularFile(path)) {
             QTextCursor c(&document_);
-            rtf::insert(c, file.readAll());
+            rtf::insert(c, *rtf);
             return;
         }
     }

@@ -10,6 +10,7 @@
 #include "engine/Runner.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "ui/CommandTree.h"
 #include "ui/Description.h"
 #include "ui/EditorHost.h"
@@ -135,9 +136,8 @@ QString pluginDescription(const TPlugins& plugins, const QTreeWidgetItem* node) 
     for (const TDynamiqueOrder& e : plugins.Orders) {
         if (e.Name.isEmpty() || e.Name != node->text(0) || e.Rubrique != category) continue;
         const QString file = QFileInfo(e.LibraryPath).absoluteDir().filePath(e.Description);
-        QFile f(file);
-        if (!e.Description.isEmpty() && QFileInfo(file).isFile() && f.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(f.readAll());
+        const std::optional<QByteArray> text = e.Description.isEmpty() ? std::nullopt : platform::ReadRegularFile(file);
+        if (text) return QString::fromUtf8(*text);
         return e.Description;
     }
     return {};
@@ -146,12 +146,12 @@ QString pluginDescription(const TPlugins& plugins, const QTreeWidgetItem* node) 
 }  // namespace
 
 int DefineHelpContext(const QString& path) {
-    QFile define(platform::programFile(u"define.h"_s));
-    if (!define.open(QIODevice::ReadOnly)) return 0;
+    const std::optional<QByteArray> define = platform::ReadRegularFile(platform::programFile(u"define.h"_s));
+    if (!define) return 0;
     QString key = u"COMMANDE-"_s + path.toUpper();
     key.replace(u" > "_s, u"-"_s).replace(u' ', u'-');
     for (const char16_t* accent : {u"é", u"è", u"É"}) key.replace(text(accent), u"E"_s);
-    const QStringList lines = platform::fromCp1252(define.readAll()).split(u'\n');
+    const QStringList lines = platform::fromCp1252(*define).split(u'\n');
     // The key, then its shorter forms cut at each "-": the longest one found
     // (as a whole name) gives the number at the end of its line.
     for (QString form = key;; form.truncate(form.lastIndexOf(u'-'))) {

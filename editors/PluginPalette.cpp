@@ -10,6 +10,7 @@
 #include "core/Startup.h"
 #include "engine/GestionCommande.h"
 #include "look/XPMenu.h"
+#include "platform/RegularFile.h"
 #include "ui/EditorHost.h"
 #include "ui/History.h"
 #include "ui/MacroList.h"
@@ -49,9 +50,10 @@ void addPaletteButton(TPlugins& plugins, int index) {
 
 // The description of a plug-in in the main window's description panel, when it has one.
 void showDescription(const TDynamiqueOrder& e, const QString& description) {
-    QFile file(QFileInfo(e.LibraryPath).dir().filePath(description));
-    if (description.isEmpty() || !file.open(QIODevice::ReadOnly)) return EditorHost()->ShowDescription(description, {});
-    const QByteArray bytes = file.readAll();
+    const QString file = QFileInfo(e.LibraryPath).dir().filePath(description);
+    const std::optional<QByteArray> read = description.isEmpty() ? std::nullopt : platform::ReadRegularFile(file);
+    if (!read) return EditorHost()->ShowDescription(description, {});
+    const QByteArray& bytes = *read;
     if (bytes.startsWith("{\\rtf"))
         EditorHost()->ShowDescription(QString(), bytes);
     else

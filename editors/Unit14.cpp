@@ -5,6 +5,7 @@
 #include "engine/ListFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "ui/EditorHost.h"
 #include "ui/FileDialog.h"
 #include "ui/History.h"
@@ -100,12 +101,12 @@ void TForm14::AfterShow() {
 void TForm14::Button3Click() {
     OpenDialog1->FileName = QDir(platform::programFolder()).filePath(QString());
     if (!OpenDialog1->Execute()) return;
-    QFile file(OpenDialog1->FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(OpenDialog1->FileName);
+    if (!bytes) {
         Refuse(u"Impossible de lire le fichier « %1 »."_s.arg(OpenDialog1->FileName));
         return;
     }
-    Memo1->setPlainText(textfile::Decode(file.readAll()).remove(u'\r'));
+    Memo1->setPlainText(textfile::Decode(*bytes).remove(u'\r'));
 }
 
 // A modified block is replaced in place by the memo's lines, whatever the

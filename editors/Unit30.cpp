@@ -6,6 +6,7 @@
 #include "core/Params.h"
 #include "engine/ListFile.h"
 #include "platform/Colors.h"
+#include "platform/RegularFile.h"
 #include "ui/EditorHost.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
@@ -271,14 +272,15 @@ void TForm30::ShowSample(const QStringList& lines) {
 void TForm30::BitBtn1Click() {
     OpenDialog1->FileName.clear();
     if (!OpenDialog1->Execute()) return;
-    QFile file(OpenDialog1->FileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        MessageDlg(u"Le fichier « %1 » ne peut pas être lu : %2"_s.arg(OpenDialog1->FileName, file.errorString()),
-                   MsgType::Error, mbOK);
+    QString why;
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(OpenDialog1->FileName, &why);
+    if (!bytes) {
+        MessageDlg(u"Le fichier « %1 » ne peut pas être lu : %2"_s.arg(OpenDialog1->FileName, why), MsgType::Error,
+                   mbOK);
         return;
     }
     StatusBar1->showMessage(OpenDialog1->FileName);
-    QStringList lines = textfile::Decode(file.readAll()).remove(u'\r').split(u'\n');
+    QStringList lines = textfile::Decode(*bytes).remove(u'\r').split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // a last line break ends a line
     ShowSample(lines);
 }

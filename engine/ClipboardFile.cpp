@@ -1,5 +1,7 @@
 #include "engine/ClipboardFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
@@ -74,10 +76,11 @@ QString SaveClipboardToFile(platform::Platform& desk, const QString& fileName) {
 }
 
 QString LoadClipboardFromFile(platform::Platform& desk, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+    QString why;
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(fileName, &why);
+    if (!bytes) return why;
     QVector<platform::ClipboardFormat> formats;
-    if (!DecodeClipboardFile(file.readAll(), formats))
+    if (!DecodeClipboardFile(*bytes, formats))
         return QStringLiteral("ce n'est pas un fichier presse-papiers valide");
     desk.SetClipboardData(formats);
     QCoreApplication::processEvents();

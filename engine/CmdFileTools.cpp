@@ -4,6 +4,8 @@
 #include "engine/Handlers.h"
 #include "engine/ListFile.h"
 #include "engine/mdlfnct.h"
+#include "platform/RegularFile.h"
+#include "platform/Signals.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -49,9 +51,13 @@ bool copyFile(const QString& source, const QString& target, QString& why) {
     QFile in(source);
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
-    if (!in.open(QIODevice::ReadOnly)) return failed(in);
+    if (!platform::OpenRegularFile(in, QIODevice::ReadOnly, &why)) return false;
     if (!out.open(QIODevice::WriteOnly)) return failed(out);
     while (!in.atEnd()) {
+        if (platform::TerminationSignalled()) {
+            why = QStringLiteral("interrompu par un signal");
+            return false;
+        }
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return failed(in);
         if (out.write(chunk) != chunk.size()) return failed(out);
@@ -87,9 +93,11 @@ bool renameFile(const QString& source, const QString& target, QString& why) {
 }
 
 CommandResult copyMoveOrRename(const QString& action, const QString& source, const QString& destination) {
+    if (const QString special = mdlfnct::SpecialFileError(source); !special.isEmpty()) return fail(special);
     if (!QFileInfo(source).isFile() || destination.isEmpty()) return Done();
     const bool rename = action == QLatin1String("Renommer");
     const QString target = rename ? besides(source, destination) : targetOf(source, destination);
+    if (const QString special = mdlfnct::SpecialFileError(target); !special.isEmpty()) return fail(special);
     if (sameFile(source, target)) return Done();  // onto itself: nothing to do, and nothing lost
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
@@ -119,9 +127,11 @@ CommandResult erase(TListFiles& openFiles, const QString& source, bool toTrash) 
 
 CommandResult search(const TRunContext& ctx, const QString& folder, const QString& masks, const QString& result) {
     if (!mdlfnct::IsValidFileName(result)) return fail(QStringLiteral("Nom de fichier invalide. (") + result + u')', 1);
+    if (const QString special = mdlfnct::SpecialFileError(result); !special.isEmpty()) return fail(special);
     const QString cannotWrite = QStringLiteral("Impossible d'écrire dans le fichier nommé ") + result + u'.';
     QFile file(result);  // created empty when missing, with its folders; what it holds stays
-    if (!QDir().mkpath(QFileInfo(result).absolutePath()) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!QDir().mkpath(QFileInfo(result).absolutePath()) ||
+        !platform::OpenRegularFile(file, QIODevice::WriteOnly | QIODevice::Append))
         return fail(cannotWrite);
     file.close();
     // A search started by a run ends as soon as the run stops.

@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/FileLock.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +36,7 @@ QString noAccess(const QString& fileName) {
 // the value. False when the file cannot be read or a line is too long.
 bool readDirect(const QString& fileName, int line, QString& value) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!platform::OpenRegularFile(file, QIODevice::ReadOnly)) return false;
     std::optional<QByteArray> last = QByteArray();
     for (int n = 0; n < line && last && !file.atEnd(); ++n) last = textfile::ReadLine(file);
     if (!last) return false;
@@ -50,14 +51,14 @@ CommandResult readNext(TListFiles& files, const QString& fileName, QString& valu
     if (entry == files.end()) {
         const int encoding = mdlfnct::DetectFileEncoding(fileName);
         auto file = std::make_unique<QFile>(fileName);
-        if (encoding < 0 || !file->open(QIODevice::ReadOnly)) return fail(noAccess(fileName));
+        if (encoding < 0 || !platform::OpenRegularFile(*file, QIODevice::ReadOnly)) return fail(noAccess(fileName));
         if (encoding != 0) return fail(QStringLiteral("Fichier ASCII non reconnu."));
         files.push_back({fileName, std::move(file), 0});
         entry = files.end() - 1;
     }
     if (entry->file->atEnd()) {  // read again from the start, as it is now
         auto file = std::make_unique<QFile>(fileName);
-        if (!file->open(QIODevice::ReadOnly)) {
+        if (!platform::OpenRegularFile(*file, QIODevice::ReadOnly)) {
             CloseListFile(files, fileName);
             return fail(noAccess(fileName));
         }
@@ -85,10 +86,9 @@ CommandResult makeFolderOf(const QString& fileName) {
 // with the file's own line break. The other lines keep their bytes. The file
 // is replaced whole, or not at all.
 bool replaceLine(const QString& fileName, int line, const QString& text) {
-    QFile in(fileName);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QByteArray old = in.readAll();
-    in.close();
+    const std::optional<QByteArray> read = platform::ReadRegularFile(fileName);
+    if (!read) return false;
+    const QByteArray& old = *read;
     QVector<textfile::RawLine> lines = textfile::SplitLines(old);
     const QByteArray lineBreak = lines.isEmpty() || lines[0].end.isEmpty() ? QByteArrayLiteral("\r\n") : lines[0].end;
     while (lines.size() < line) lines.append(textfile::RawLine{});
@@ -115,6 +115,7 @@ CommandResult ExecRead(CommandCall& c) {
     const ParamView& p = c.param;
     const QString fileName = p.value(1);
     const QString variable = p.text(2);
+    if (const QString special = mdlfnct::SpecialFileError(fileName); !special.isEmpty()) return fail(special);
     if (!QFileInfo(fileName).isFile()) return fail(invalidName(fileName));
     if (variable == kClipboard && CplBrd::IsClpFile(fileName))
         return clipboardFile(c, CplBrd::LoadClipboardFromFile, fileName, CplBrd::kLoadFailure);
@@ -141,6 +142,7 @@ CommandResult ExecWrite(CommandCall& c) {
     const ParamView& p = c.param;
     const QString fileName = p.value(1);
     if (!mdlfnct::IsValidFileName(fileName)) return fail(invalidName(fileName));
+    if (const QString special = mdlfnct::SpecialFileError(fileName); !special.isEmpty()) return fail(special);
     if (const CommandResult r = makeFolderOf(fileName); r.failed()) return r;
     if (p.text(2) == kClipboard && CplBrd::IsClpFile(fileName))
         return clipboardFile(c, CplBrd::SaveClipboardToFile, fileName, CplBrd::kSaveFailure);

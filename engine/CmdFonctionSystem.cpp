@@ -12,6 +12,8 @@
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
+#include "platform/Signals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,12 +31,13 @@ QString folderWithSlash(const QString& path) { return path.left(path.lastIndexOf
 QString withSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
 
 // Lines of a text file, as a line reader counts them: a last line without
-// its line end counts too.
+// its line end counts too. Nothing when the file cannot be read to its end.
 std::optional<qint64> lineCount(QFile& file) {
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!platform::OpenRegularFile(file, QIODevice::ReadOnly)) return std::nullopt;
     qint64 lines = 0;
     char last = '\n';
     while (!file.atEnd()) {
+        if (platform::TerminationSignalled()) return std::nullopt;
         const QByteArray chunk = file.read(1 << 16);
         if (chunk.isEmpty()) break;
         lines += chunk.count('\n');
@@ -126,6 +129,7 @@ FonctionResult DiskFunction(const FonctionCall& c) {
 FonctionResult FileFunction(const FonctionCall& c) {
     const QString fn = c.function();
     if (fn == u"Nombre d'enregistrement") {
+        if (const QString special = SpecialFileError(c.v); !special.isEmpty()) return c.Error(special);
         QFile file(c.v);
         if (!file.exists()) return QStringLiteral("0");
         const std::optional<qint64> lines = lineCount(file);

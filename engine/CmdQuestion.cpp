@@ -13,6 +13,7 @@ CommandResult ExecQuestion(CommandCall& c, bool& cancelled) {
     const QString message = c.param.value(2);
     const QString variable = c.param.text(3);
     const platform::HWND foreground = c.ctx.Desktop().GetForegroundWindow();
+    const bool inRun = c.ctx.Running();
     cancelled = false;
     if (variable.isEmpty()) {
         RunMessageDlg(message, MsgType::Information, mbOK, title);
@@ -26,6 +27,9 @@ CommandResult ExecQuestion(CommandCall& c, bool& cancelled) {
     while (!state.QuestionAnswered && !window.QuestionAnswered() && !QCoreApplication::closingDown()) c.ctx.Wait(300);
     c.Write(variable, window.QuestionAnswer());
     cancelled = window.CloseQuestion();
-    if (foreground) mdlfnct::ForceForegroundWindow(c.ctx.Desktop(), foreground);
+    // A run stopped meanwhile (Stop, a signal) ends at once: nothing waits to
+    // give the foreground back.
+    const bool stopped = inRun && !c.ctx.Running();
+    if (foreground && !stopped) mdlfnct::ForceForegroundWindow(c.ctx.Desktop(), foreground);
     return Done();
 }

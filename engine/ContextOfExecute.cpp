@@ -10,6 +10,7 @@
 #include "engine/Runner.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -142,7 +143,7 @@ bool SaveExecutionContext(const TRunContext& ctx, const QString& path) {
 
 bool ReadContextHeader(const QString& path, ExecContextHeader& header) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && parseHeader(file.read(kContextHeaderSize), header);
+    return platform::OpenRegularFile(file, QIODevice::ReadOnly) && parseHeader(file.read(kContextHeaderSize), header);
 }
 
 bool ParseExecutionContext(const QByteArray& bytes, ExecContextContents& contents) {
@@ -165,8 +166,7 @@ bool ParseExecutionContext(const QByteArray& bytes, ExecContextContents& content
 }
 
 bool LoadExecutionContext(TRunContext& ctx, const QString& path) {
-    QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray bytes = platform::ReadRegularFile(path).value_or(QByteArray());
     // Every string is read before anything changes: a corrupt file restores nothing.
     ExecContextContents contents;
     if (!ParseExecutionContext(bytes, contents)) {

@@ -5,6 +5,7 @@
 #include "core/Variables.h"
 #include "engine/Handlers.h"
 #include "engine/mdlfnct.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -261,10 +262,10 @@ CommandResult reference(TImageCache& cache, const QString& fileName, const QImag
     picture = cache.Find(fileName);
     if (picture) return Done();
     if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("le fichier image « %1 » est introuvable.").arg(fileName));
-    QFile file(fileName);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QString why;
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(fileName, &why);
     QImage read;
-    const QString why = file.error() != QFileDevice::NoError ? file.errorString() : ReadReferencePicture(bytes, read);
+    if (bytes) why = ReadReferencePicture(*bytes, read);
     if (!why.isEmpty()) return fail(QStringLiteral("le fichier « %1 » n'est pas une image lisible (%2).").arg(fileName, why));
     picture = &cache.Add(fileName, read);
     return Done();

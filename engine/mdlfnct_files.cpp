@@ -2,6 +2,7 @@
 #include "core/Params.h"
 #include "engine/mdlfnct.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "platform/SystemStatus.h"
 #include "platform/Platform.h"
 
@@ -78,11 +79,17 @@ double FileDate(const QString& mask) {
     return DateTimeToNumber(t);
 }
 
+QString SpecialFileError(const QString& fileName) {
+    const QString why = platform::SpecialFileReason(fileName);
+    if (why.isEmpty()) return {};
+    return QStringLiteral("Le fichier %1 n'est ni lu ni écrit : %2.").arg(fileName, why);
+}
+
 // A file of one or two bytes is judged by what it holds (a two-byte mark is
 // a valid empty UTF-16 text) instead of failing.
 int DetectFileEncoding(const QString& fileName) {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
+    if (!platform::OpenRegularFile(f, QIODevice::ReadOnly)) return -1;
     const QByteArray b = f.read(3);
     if (b.startsWith("\xEF\xBB\xBF")) return 1;
     if (b.startsWith("\xFF\xFE")) return 2;

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +84,12 @@ bool closeWritten(int fd, bool written) {
 bool WriteFileAtomically(const QString& fileName, const std::function<bool(int fd)>& write, QString* error,
                          FileAccess access, Links links) {
     const QString targetName = targetOf(fileName, links);
+    // What a name given leads to is replaced only when it is a regular file:
+    // never a device (/dev/zero) nor a FIFO.
+    if (const QString special = SpecialFileReason(targetName); links == Links::Followed && !special.isEmpty()) {
+        if (error) *error = special;
+        return false;
+    }
     const QByteArray target = QFile::encodeName(targetName);
     QByteArray temporary = target + QFile::encodeName(kMark) + QByteArray::number(::getpid()) + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW);  // O_CREAT | O_EXCL by itself
@@ -106,8 +114,9 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
 }
 
 bool AppendToFile(const QString& fileName, const QByteArray& bytes, QString* error) {
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0 && (errno = 0, closeWritten(fd, writeAll(fd, bytes)))) return true;
+    const int fd = OpenRegularFile(fileName, O_WRONLY | O_APPEND | O_CREAT, error);
+    if (fd < 0) return false;
+    if (errno = 0, closeWritten(fd, writeAll(fd, bytes))) return true;
     if (error) *error = systemReason();
     return false;
 }

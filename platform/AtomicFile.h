@@ -26,7 +26,8 @@ inline constexpr FileAccess FileAccess::OwnerOnly{0600};
 
 // A link at the file's name.
 enum class Links {
-    Followed,  // a name the user gave: the file it names is replaced, as an editor saving through it would
+    Followed,  // a name the user gave: the file it names is replaced, as an editor saving through it would;
+               // never a device or a FIFO (refused)
     Replaced,  // a name the program chose (a recovery copy): the link itself is replaced, never written through
 };
 
@@ -40,7 +41,8 @@ bool WriteFileAtomically(const QString& fileName, const std::function<bool(int f
                          FileAccess access = FileAccess::Kept, Links links = Links::Followed);
 
 // Adds the bytes at the end of the file, created when missing. False unless
-// they all reached it (a full disk); *error then holds the system's reason.
+// they all reached it (a full disk, a name that is no regular file); *error
+// then holds the reason.
 bool AppendToFile(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
 // A file the program names, opened to be written as it goes (a recording):

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 
@@ -48,9 +49,9 @@ bool parseIniInteger(const QString& text, int* value) {
 }
 
 IniFile::IniFile(const QString& fileName) : fileName_(fileName) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = f.readAll();
+    const std::optional<QByteArray> read = ReadRegularFile(fileName);
+    if (!read) return;
+    const QByteArray& bytes = *read;
     if (!bytes.contains("\r\n") && bytes.contains('\n')) eol_ = QStringLiteral("\n");
     lines_ = cp1252Lines(bytes);
 }

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,14 +108,12 @@ QString launchFilePath() { return programFile(QStringLiteral("Launch.dat")); }
 bool ReadLaunchRecords(const QString& fileName, TLaunchList& records, QString* error, qint64* leftOver, int* damaged) {
     records.clear();
     if (damaged) *damaged = 0;
-    QFile file(fileName);
-    if (!file.exists() && !WriteFileAtomically(fileName, QByteArray(), error, FileAccess::Kept, Links::Replaced))
+    if (!QFile::exists(fileName) &&
+        !WriteFileAtomically(fileName, QByteArray(), error, FileAccess::Kept, Links::Replaced))
         return false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
+    const std::optional<QByteArray> read = ReadRegularFile(fileName, error);
+    if (!read) return false;
+    const QByteArray& bytes = *read;
     for (qsizetype at = 0; at + TLaunchRecord::Size <= bytes.size(); at += TLaunchRecord::Size) {
         const TLaunchRecord r = TLaunchRecord::fromBytes(bytes.constData() + at);
         if (r.datesSound()) records.append(r);
@@ -202,9 +201,9 @@ bool SetSchedulerAutostart(const QString& program, bool enable, QString* error) 
 }
 
 bool SchedulerAutostartExists(const QString& name) {
-    QFile file(autostartEntryPath(name));
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& line : file.readAll().split('\n'))
+    const std::optional<QByteArray> entry = ReadRegularFile(autostartEntryPath(name));
+    if (!entry) return false;
+    for (const QByteArray& line : entry->split('\n'))
         if (line.startsWith("Exec=")) {
             const QString program = unquoteExec(QString::fromUtf8(line.mid(5)).trimmed());
             return !program.isEmpty() && QFileInfo(program).isFile();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,11 +12,25 @@ namespace platform {
 
 namespace {
 int wakePipe[2] = {-1, -1};
+volatile std::sig_atomic_t signalled = 0;
+// How long the process may take to end after a termination signal.
+constexpr unsigned kSecondsToEnd = 5;
 
-// Only what is safe in a signal handler: one byte into the pipe.
+// Only what is safe in a signal handler: a flag, one byte into the pipe, the
+// alarm of the deadline.
 void onSignal(int) {
+    const int saved = errno;
+    if (!signalled) ::alarm(kSecondsToEnd);
+    signalled = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+void onDeadline(int) {
+    static const char message[] = "Orvanel : arrêt forcé, le programme n'a pas pu s'arrêter de lui-même.\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(1);
 }
 }  // namespace
 
@@ -32,11 +47,14 @@ void OnTerminationSignal(std::function<void()> handler) {
         handler();
     });
     struct sigaction action {};
-    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    action.sa_handler = onDeadline;
+    sigaction(SIGALRM, &action, nullptr);
+    action.sa_handler = onSignal;
+    action.sa_flags = 0;  // no SA_RESTART: a blocked call returns
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
 }
+
+bool TerminationSignalled() { return signalled != 0; }
 
 }  // namespace platform

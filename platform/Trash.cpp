@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -20,7 +21,8 @@ bool fail(QString* error, const QString& text) {
     return false;
 }
 
-// A file, a symbolic link (as a link) or a whole folder.
+// A file, a symbolic link (as a link), a FIFO (made anew: it holds nothing)
+// or a whole folder; never a device or a socket.
 bool copyTree(const QString& from, const QString& to) {
     const QFileInfo info(from);
     if (info.isSymLink()) {
@@ -28,7 +30,10 @@ bool copyTree(const QString& from, const QString& to) {
         const ssize_t n = readlink(QFile::encodeName(from).constData(), target.data(), size_t(target.size()));
         return n >= 0 && symlink(target.left(n).constData(), QFile::encodeName(to).constData()) == 0;
     }
-    if (!info.isDir()) return QFile::copy(from, to);
+    struct stat st;
+    if (::stat(QFile::encodeName(from).constData(), &st) == 0 && S_ISFIFO(st.st_mode))
+        return ::mkfifo(QFile::encodeName(to).constData(), st.st_mode & 07777) == 0;
+    if (!info.isDir()) return info.isFile() && QFile::copy(from, to);
     if (!QDir().mkdir(to)) return false;
     const QStringList entries =
         QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

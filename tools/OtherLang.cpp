@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "tools/Unit37.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
@@ -189,9 +190,9 @@ bool LinkageNameOf(const QStringList& lines, QString& name, qsizetype& next) {
 void ImportOtherLangText(const QString& fileName, TListView* list) {
     TForm1* f = Form1;
     if (!list) list = f->ListView1;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QStringList lines = platform::cp1252Lines(file.readAll());
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(fileName);
+    if (!bytes) return;
+    const QStringList lines = platform::cp1252Lines(*bytes);
     QString name;
     qsizetype next = 0;
     if (!LinkageNameOf(lines, name, next)) {

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/RegularFile.h"
 #include "tools/rm_Utils.h"
 
 #include <QCoreApplication>
@@ -191,9 +192,8 @@ void TResourcesMaker::AddResource(const QString& fileName, const QString& resNam
         DeleteResource(name);
     }
     QFile source(fileName);
-    if (!source.open(QIODevice::ReadOnly))
-        throw EResourcesMaker(QStringLiteral("Ouverture impossible de ") + fileName + QStringLiteral(" : ") +
-                              source.errorString());
+    if (QString why; !platform::OpenRegularFile(source, QIODevice::ReadOnly, &why))
+        throw EResourcesMaker(QStringLiteral("Ouverture impossible de ") + fileName + QStringLiteral(" : ") + why);
     if (source.size() > kMaxStoredSize) throw EResourcesMaker(QStringLiteral("Fichier trop grand : ") + fileName);
     header.attributes = FileAttributes(fileName);
     header.uncompressedSize = int32_t(source.size());
@@ -237,8 +237,8 @@ void TResourcesMaker::DeleteResource(const QString& resName) {
 bool TResourcesMaker::MakeExe(const QString& stubFileName) {
     const QString target = RemoveExtension(fileName_) + QStringLiteral(".exe");
     QFile stub(stubFileName);
-    if (!stub.open(QIODevice::ReadOnly)) {
-        lastError_ = stubFileName + QStringLiteral(" : ") + stub.errorString();
+    if (QString why; !platform::OpenRegularFile(stub, QIODevice::ReadOnly, &why)) {
+        lastError_ = stubFileName + QStringLiteral(" : ") + why;
         return false;
     }
     const qint64 stubSize = stub.size(), size = file_.size();

@@ -2,6 +2,7 @@
 
 #include "core/CrashReport.h"
 #include "core/MapFile.h"
+#include "platform/RegularFile.h"
 #include "ui/Unit34.h"
 
 #include <QApplication>
@@ -89,10 +90,10 @@ QStringList CrashReportLines(const QByteArray& log) {
 }
 
 int ShowCrashReport(const QString& logFile) {
-    QFile file(logFile);
-    if (!file.open(QIODevice::ReadOnly)) return 2;
+    const std::optional<QByteArray> log = platform::ReadRegularFile(logFile);
+    if (!log) return 2;
     uDebugEx::LoadMapFile();
-    QStringList lines = CrashReportLines(file.readAll());
+    QStringList lines = CrashReportLines(*log);
     TForm34 window;
     window.Panel1->setText(lines.takeFirst());
     window.Memo1->setPlainText(lines.join(u'\n'));

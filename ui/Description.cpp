@@ -9,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "ui/CommandTree.h"
 #include "ui/Unit1.h"
 
@@ -98,14 +99,14 @@ QTreeWidgetItem* ItemAtAbsoluteIndex(const QTreeWidget* tree, int index) {
 QString LanguageFilePath() { return platform::programFile(settings().Language + QStringLiteral(".lng")); }
 
 void TDescriptions::Load() {
-    QFile lng(LanguageFilePath());
-    Lines = lng.open(QIODevice::ReadOnly) ? platform::cp1252Lines(lng.readAll()) : QStringList();
+    const std::optional<QByteArray> lng = platform::ReadRegularFile(LanguageFilePath());
+    Lines = lng ? platform::cp1252Lines(*lng) : QStringList();
 }
 
 bool TDescriptions::Save() const {
     const QString path = LanguageFilePath();
     QFile old(path);
-    if (!old.open(QIODevice::ReadOnly)) {
+    if (!platform::OpenRegularFile(old, QIODevice::ReadOnly)) {
         MessageDlg(QStringLiteral("Le fichier de langue « %1 » est introuvable : les descriptions ne sont pas "
                                   "enregistrées.")
                        .arg(path),

@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "ui/CommandTree.h"
 #include "ui/Description.h"
 #include "ui/Form.h"
@@ -162,7 +163,8 @@ bool TForm1::InitForm1() {
         CommandLineFile = GetLongFileName(CommandLineFile);
         QString unopened;  // why the file cannot be opened
         if (!QFileInfo(CommandLineFile).isFile()) unopened = QStringLiteral("est introuvable");
-        else if (QFile file(CommandLineFile); !file.open(QIODevice::ReadOnly)) unopened = QStringLiteral("ne peut pas être lu");
+        else if (QFile file(CommandLineFile); !platform::OpenRegularFile(file, QIODevice::ReadOnly))
+            unopened = QStringLiteral("ne peut pas être lu");
         const QString what = QStringLiteral("fichier de macro « %1 » %2").arg(CommandLineFile, unopened);
         if (!unopened.isEmpty() && !StartMode().editOnOpen) return startupError(QStringLiteral("le ") + what + u'.');
         if (!unopened.isEmpty()) {

@@ -1,15 +1,19 @@
 // The windows' pictures from the folder "ressources" of the program folder
 // (ui/ResourcePictures.h).
 #include "platform/ProgramFolder.h"
+#include "platform/RegularFile.h"
 #include "ui/ResourcePictures.h"
 #include "ui/Unit1.h"
 
-#include <QFileInfo>
 #include <QLabel>
 
 QPixmap ResourcePicture(const QDir& folder, const QString& name) {
     for (const char* ext : {".png", ".bmp"})
-        if (const QString path = folder.filePath(name + QLatin1String(ext)); QFileInfo::exists(path)) return QPixmap(path);
+        if (const auto bytes = platform::ReadRegularFile(folder.filePath(name + QLatin1String(ext)))) {
+            QPixmap picture;
+            picture.loadFromData(*bytes);
+            return picture;
+        }
     return {};
 }
 

@@ -1,7 +1,9 @@
 #include "EffectWindow.h"
 
 #include "platform/ProgramMessages.h"
+#include "platform/RegularFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMovie>
@@ -31,7 +33,14 @@ void EffectWindow::handle(const ProgramMessage& m) {
     switch (m.message) {
     case VE_PICTURE: {
         delete movie_;
-        movie_ = new QMovie(m.text, QByteArray(), this);
+        movie_ = nullptr;
+        // Read whole first: a FIFO or a device at its name would hold the window.
+        const std::optional<QByteArray> bytes = platform::ReadRegularFile(m.text);
+        if (!bytes) break;
+        auto* picture = new QBuffer;
+        picture->setData(*bytes);
+        movie_ = new QMovie(picture, QByteArray(), this);
+        picture->setParent(movie_);
         if (!movie_->isValid()) {
             delete movie_;
             movie_ = nullptr;

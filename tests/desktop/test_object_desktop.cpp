@@ -6,6 +6,7 @@
 #include "platform/ProgramMessages.h"
 #include "platform/VirtualKeys.h"
 #include "tests/desktop/DesktopRun.h"
+#include "tests/support/WatchedFifo.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -104,6 +105,21 @@ TEST_F(ProgramMessagesTest, TheEffectWindowShowsOverEverythingLetsClicksThroughA
     EXPECT_TRUE(effect.process.waitForFinished(5000));
     EXPECT_EQ(desk->FindProgramWindow(platform::kVisualEffectClass), 0u);
     EXPECT_FALSE(desk->SendProgramMessage(w, {platform::VE_STOP, 0, 0, {}}, 200)) << "no one to handle it";
+}
+
+// A picture named where a FIFO stands is never opened: the effect window
+// goes on answering.
+TEST_F(ProgramMessagesTest, APictureThatIsNoRegularFileIsNotOpened) {
+    QTemporaryDir folder;
+    WatchedFifo fifo(folder.filePath("tube.gif"));
+    ASSERT_TRUE(fifo.ready());
+    Started effect(VISUAL_EFFECT_PROGRAM);
+    HWND w = 0;
+    ASSERT_TRUE(waitFor([&] { return (w = desk->FindProgramWindow(platform::kVisualEffectClass)) != 0; }));
+    EXPECT_TRUE(desk->SendProgramMessage(w, {platform::VE_PICTURE, 0, 0, folder.filePath("tube.gif")}));
+    EXPECT_TRUE(desk->SendProgramMessage(w, {platform::VE_STOP, 0, 0, {}}));
+    EXPECT_TRUE(effect.process.waitForFinished(5000));
+    EXPECT_FALSE(fifo.opened());
 }
 
 // ---- "Objet" rows run in the editor ----

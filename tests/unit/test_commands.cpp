@@ -308,6 +308,23 @@ TEST_F(Commands, MessageAndQuestion) {
     EXPECT_FALSE(Form10->isVisible());
 }
 
+// The window that had the foreground gets it back once the question is
+// answered; a run stopped meanwhile (Stop, a signal) ends at once instead.
+TEST_F(Commands, AQuestionGivesTheForegroundBackUnlessTheRunStopped) {
+    const platform::HWND before = 0x4242;
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "answered");
+        fake().foreground = before;
+        QTimer::singleShot(50, [stopped, this] {
+            if (stopped) form->Runner()->Stop1Click();
+            else Form10->Button1->click();
+        });
+        run({{"Variable", "R;;Alpha;"}, {"Question", "Titre;Votre nom ?;R;"}});
+        EXPECT_EQ(fake().calls.contains(QStringLiteral("SetForegroundWindow 0x4242")), !stopped)
+            << fake().calls.join('\n').toStdString();
+    }
+}
+
 TEST_F(Commands, QuestionCancelledEndsTheListBeingRun) {
     RunState().MacroRunning = true;
     RunState().CurrentOrderIndex = 0;

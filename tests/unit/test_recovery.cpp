@@ -7,6 +7,7 @@
 #include "core/MacroFileRecord.h"
 #include "core/MapFile.h"
 #include "core/RowEditing.h"
+#include "core/Rtf.h"
 #include "platform/ProgramFolder.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QThread>
 
 #include <csignal>
@@ -326,6 +329,52 @@ TEST(FatalSignal, AReportDuringAPluginsRowNamesItsLibrary) {
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[3], "Module :" SONDE_PLUGIN) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains("Commande:Sonde")) << lines.join('\n').toStdString();
+}
+
+// SIGHUP (the terminal closed, the session ended) ends the program as
+// SIGTERM does, with status 1: a run from the command line stops with its
+// report written, the editor leaves the recovery copy of its changed macro.
+TEST(HangUp, EndsTheProgramAsTerminationDoes) {
+    QTemporaryDir folder;
+    const QString started = Program::file(folder, "started.txt");  // written by the row before the loop
+    QByteArray looping;
+    for (const auto& [k, p] : QVector<QPair<QString, QString>>{{"Variable", "N;0;Numerique;"},
+                                                              {"Variable", "P;1;Numerique;"},
+                                                              {"Ecrire", started + ";oui;1;"},
+                                                              {"Label", "boucle"},
+                                                              {"Calcul", "N;+;1;"},
+                                                              {"Pause", "P;Sec;"},
+                                                              {"Goto", "boucle"}})
+        looping += TMacroFileRecord{k, p}.toBytes();
+    WriteBytes(Program::file(folder, "boucle.mcr"), looping);
+    const QByteArray edited = TMacroFileRecord{"Commentaire", "à garder"}.toBytes();
+    WriteBytes(Program::file(folder, "edition.mcr"), edited);
+    auto endsOnHangUp = [](Program& program) {
+        ::kill(pid_t(program.process.processId()), SIGHUP);
+        ASSERT_TRUE(program.process.waitForFinished(10000));
+        EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit) << "not ended by the signal itself";
+        EXPECT_EQ(program.process.exitCode(), 1);
+    };
+    {
+        SCOPED_TRACE("a run from the command line");
+        Program run({Program::file(folder, "boucle.mcr")}, "[Control]\nRapport=True\n");
+        ASSERT_TRUE(run.process.waitForStarted());
+        while (!QFile::exists(started)) ASSERT_FALSE(run.process.waitForFinished(50)) << "the run loops";
+        endsOnHangUp(run);
+        QTextDocument report;
+        QTextCursor at(&report);
+        rtf::insert(at, ReadBytes(Program::file(run.home, "rapport000001.doc")));
+        EXPECT_TRUE(report.toPlainText().contains("Ecrire " + started)) << report.toPlainText().toStdString();
+    }
+    {
+        SCOPED_TRACE("the editor");
+        Program editor({Program::file(folder, "edition.mcr"), "/edt"});
+        ASSERT_TRUE(editor.process.waitForStarted());
+        ASSERT_TRUE(editor.waitUntilIdle()) << "the editor waits for its user";
+        QFile::remove(Program::file(folder, "edition.mcr"));  // the list now differs from its file
+        endsOnHangUp(editor);
+        EXPECT_EQ(ReadBytes(Program::file(folder, "edition.mcr~")), edited);
+    }
 }
 
 // abort(), std::terminate, qFatal and the C library's heap checks end as a

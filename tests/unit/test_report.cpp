@@ -9,6 +9,8 @@
 #include "engine/mdlfnct.h"
 #include "tools/Unit19.h"
 #include "ui/Unit1.h"
+
+#include <QScopeGuard>
 #include "ui/Unit29.h"
 
 #include "tests/support/TestSupport.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -267,6 +270,25 @@ TEST_F(Report, ALinkAtAReportNameIsReplacedNotWrittenThrough) {
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
         EXPECT_TRUE(report.readAll().startsWith("{\\rtf1"));
     }
+}
+
+// A report path of any length (a setting of 256 KB) is named in a bounded
+// header line: the report keeps its one number, and the end of the run says
+// the report cannot be written.
+TEST_F(Report, AReportPathOfAnyLengthGivesABoundedHeader) {
+    settings().Report = true;
+    const auto kept = qScopeGuard([was = settings().ReportFileName] { settings().ReportFileName = was; });
+    settings().ReportFileName = home.filePath(QString(256 * 1024, u'r') + ".doc");
+    setRows({{"Commentaire", "a"}, {"Commentaire", "b"}, {"Commentaire", "c"}});
+    run();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Impossible d'écrire le rapport "))
+        << messages.shown[0].text.left(300).toStdString();
+    EXPECT_EQ(form->ComboBox1->count(), 1);
+    const QStringList lines = reportLines();
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').left(1000).toStdString();
+    EXPECT_EQ(lines[0], TRunReport::Shown("Fichier " + NumberedReportPath(settings(), "000001")));
+    EXPECT_EQ(lines.mid(1), QStringList({"Commentaire a ", "Commentaire b ", "Commentaire c "}));
 }
 
 TEST_F(Report, ProcedureDefinitionsAreNotReported) {

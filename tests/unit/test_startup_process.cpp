@@ -3,6 +3,7 @@
 #include "core/MacroFileRecord.h"
 #include "platform/IniFile.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WatchedFifo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +72,23 @@ TEST_F(ProgramTest, AMacroRunWithoutTheEditorEndsAndKeepsNoPositions) {
         ASSERT_TRUE(run(args)) << args.join(' ').toStdString();
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         EXPECT_FALSE(platform::IniFile(file("config.ini")).SectionExists("Form1"));
+    }
+}
+
+// A FIFO in the program folder, at the settings file or at the language
+// file, is never opened: the run goes on without what it would have said.
+TEST_F(ProgramTest, AFifoInTheProgramFolderIsNotOpened) {
+    writeMacro(file("m.mcr"));
+    for (const char* name : {"config.ini", "English.lng"}) {
+        SCOPED_TRACE(name);
+        for (const char* old : {"config.ini", "English.lng"}) QFile::remove(file(old));
+        if (QLatin1String(name) != "config.ini")
+            platform::IniFile(file("config.ini")).WriteString("Langage", "Lng", "English");
+        WatchedFifo fifo(file(name));
+        ASSERT_TRUE(fifo.ready());
+        ASSERT_TRUE(run({file("m.mcr")})) << "the run ends";
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_FALSE(fifo.opened());
     }
 }
 
