@@ -244,7 +244,8 @@ TEST_F(ExecuteDesktop, FonctionResultsMatchIndependentCommands) {
     EXPECT_EQ(state(), "Indéterminé");
     ASSERT_TRUE(desktoptest::run("xdotool", {"windowmap", "--sync", handle}));
     ASSERT_TRUE(desktoptest::run("xdotool", {"windowminimize", "--sync", handle}));
-    EXPECT_EQ(state(), "Réduit");
+    // Unmapped at once; the window manager marks it minimised a moment later.
+    EXPECT_TRUE(desktoptest::waitFor([&] { return state() == "Réduit"; })) << state().toStdString();
     xlogo.kill();
     xlogo.waitForFinished();
 }
