@@ -12,10 +12,11 @@ QString ExportPathHelper(const QString& path);
 // confirmed file (replaced by its virtual name) before the row that names it,
 // or before the condition that chooses that row; a "Variable" row whose value
 // is such a file is followed by the binding of the variable it declares
-// instead. Jumps to a row number are renumbered to land where that row (its
-// bindings first) now stands. False, after a message, when a row would pass
-// 255 characters, the rows of a condition name more than 20 files, or the
-// file cannot be written.
+// instead. Each file's place is declared once as the value of a variable of
+// its own, which its bindings join to the macro's folder. Jumps to a row
+// number are renumbered to land where that row (its bindings first) now
+// stands. False, after a message, when a row would pass 255 characters, the
+// rows of a condition name more than 20 files, or the file cannot be written.
 bool RewriteExportPaths(const QString& preparedMacro);
 // The whole export, from the wizard to "<macro>.exe" beside the macro. Any
 // failure is a message naming its file; what the export wrote is removed.

@@ -154,12 +154,14 @@ TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
 
     QStringList expected = {"Variable|[SYSDIR.CURRENTMACRO];;Alpha;"};
     for (int n = 1; n <= 20; ++n) expected << QString("Variable|[VIRTUALFILEDIR%1];;Alpha;").arg(n);
-    expected << "Variable|V;;Alpha;"
-             << "Calcul évolué|[VIRTUALFILEDIR2]=[SYSDIR.CURRENTMACRO]+/" + folder + "/a.bmp"
+    expected << "Variable|[PACKEDFILE1];/" + folder + "/a.bmp;Alpha;"
+             << "Variable|[PACKEDFILE2];/" + folder + "/A.TXT;Alpha;"
+             << "Variable|[PACKEDFILE3];/" + folder + "/a.txt;Alpha;" << "Variable|V;;Alpha;"
+             << "Calcul évolué|[VIRTUALFILEDIR2]=[SYSDIR.CURRENTMACRO]+[PACKEDFILE1]"
              << "Click|G;[VIRTUALFILEDIR2];1;"
-             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+/" + folder + "/A.TXT"
+             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+[PACKEDFILE2]"
              << "Lire|[VIRTUALFILEDIR1];V;1;"
-             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+/" + folder + "/a.txt"
+             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+[PACKEDFILE3]"
              << "Lire|[VIRTUALFILEDIR1];V;1;"
              << "Type|" + work.filePath("t.txt") << plugins[i].Name + "|a;" << "SondeBis|b;";
     EXPECT_EQ(rowsOf(entry(read, "\\m.mcr")), expected);
@@ -273,6 +275,23 @@ TEST_F(ExportTest, ThePackedMacroRunsTheRowsTheMacroRuns) {
     }
 }
 
+// Each packed file is found wherever it lies below the macro's folder: however
+// deep, in a folder named like a variable, or with "+" in its name.
+TEST_F(ExportTest, ThePackedMacroFindsAFileWhateverItsPlace) {
+    QString deep = "x";
+    for (int i = 1; i <= 15; ++i) deep += QString("/d-%1").arg(i);
+    for (const QString& place : {deep + "/f.txt", QString("x/A/f.txt"), QString("x/c++/f.txt")}) {
+        const QString file = work.filePath(place);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        write(file, "trouve\r\n");
+        saveMacro({{"Variable", "A;;Alpha;"}, {"Lire", file + ";A;1;"}});
+        messages.shown.clear();
+        runPacked({file});
+        EXPECT_EQ(messages.texts(), QStringList()) << place.toStdString();
+        EXPECT_EQ(valueOf("A"), "trouve") << place.toStdString();
+    }
+}
+
 // Each failure is a message naming its file; nothing is left behind.
 TEST_F(ExportTest, AFailureIsSaidAndLeavesNothing) {
     struct Case {
@@ -291,7 +310,7 @@ TEST_F(ExportTest, AFailureIsSaidAndLeavesNothing) {
         {"no stub", [this] { QFile::remove(home.filePath("DivOV.exe")); },
          "L'exécutable n'a pas pu être créé : " + home.filePath("DivOV.exe")},
         {"binding row past 255 characters", [&] { saveMacro({{"Lire", deep + "/f.txt;V;1;"}}); },
-         "Export impossible : la commande \"Calcul évolué\" dépasserait 255 caractères"},
+         "Export impossible : la commande \"Variable\" dépasserait 255 caractères"},
         {"more files than virtual names in the rows of a condition",
          [&] {
              QStringList files[3];
