@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Helpers.h"
+#include "core/Inclusions.h"
 #include "core/MacroDocument.h"
 #include "core/MacroFile.h"
 #include "core/Params.h"
@@ -221,8 +222,8 @@ struct Packed {
 };
 
 // The copy of the settings in use, trimmed for the exported program, with
-// the plug-ins the macro uses; they join the packed files.
-bool prepareSettings(const QString& scratch, QVector<Packed>& packed) {
+// the plug-ins the rows use; they join the packed files.
+bool prepareSettings(const QString& scratch, const QVector<MacroCommand>& rows, QVector<Packed>& packed) {
     const QString config = scratch + u"/config.ini"_s;
     const QString active = ConfigFileName(EditedMacroPath());
     if (QFileInfo::exists(active) && !QFile::copy(active, config)) {
@@ -237,11 +238,10 @@ bool prepareSettings(const QString& scratch, QVector<Packed>& packed) {
     // Each library once, however many of the macro's commands it serves.
     QVector<Packed> plugins;
     QSet<QString> libraries;
-    const TMacroDocument& rows = *EditedMacro();
     for (const TDynamiqueOrder& order : EditorHost()->Runner().Plugins().Orders) {
         if (!order.Module || order.LibraryPath.isEmpty()) continue;
         bool used = false;
-        for (int i = 0; i < rows.count() && !used; ++i) used = rows.keyword(i) == order.Name;
+        for (int i = 0; i < rows.size() && !used; ++i) used = rows[i].keyword == order.Name;
         const QString library = QFileInfo(order.LibraryPath).canonicalFilePath();
         if (!used || library.isEmpty() || libraries.contains(library)) continue;
         libraries << library;
@@ -286,8 +286,7 @@ QString ExportPathHelper(const QString& path) {
     return folder.mid(1);
 }
 
-bool RewriteExportPaths(const QString& preparedMacro) {
-    const QVector<MacroCommand> rows = EditedMacro()->rows();
+bool RewriteExportPaths(const QVector<MacroCommand>& rows, const QString& preparedMacro) {
     Rewritten out;
     // Where a jump to each row lands in the body, and to the end.
     out.landing.resize(rows.size() + 1);
@@ -322,7 +321,11 @@ void Exporterversexecutable1Click() {
         notFound(macro);
         return;
     }
-    if (!Form33->CollectExportFiles()) return;
+    // The macros it includes are part of it, as a run expands them: the
+    // loader of the exported program could not find them by their names.
+    const QVector<MacroCommand> folded = FoldedRows(*EditedMacro());
+    const QVector<MacroCommand> rows = ExpandedRows(folded, macro);
+    if (!Form33->CollectExportFiles(rows)) return;
     WorkingFiles work{withExtension(macro, u".AssignFileDirToVar"_s), withExtension(macro, u".~exe"_s)};
     QFile::remove(work.prepared);
     QFile::remove(work.container);
@@ -338,8 +341,10 @@ void Exporterversexecutable1Click() {
         const bool fromMacro = item->data(0, Qt::UserRole).toInt() == 0;
         packed.append({source, fromMacro ? entryName(relativePlace(path)) : u'\\' + QFileInfo(path).fileName()});
     }
-    if (anyChecked ? !RewriteExportPaths(work.prepared) : !QFile::copy(macro, work.prepared)) {
-        if (!anyChecked) notFound(macro);
+    // Without a file to bind nor a macro included, the macro goes as its file holds it.
+    const bool rewrite = anyChecked || rows != folded;
+    if (rewrite ? !RewriteExportPaths(rows, work.prepared) : !QFile::copy(macro, work.prepared)) {
+        if (!rewrite) notFound(macro);
         return;
     }
     packed.append({exportedProgram(), u"\\orvanel.exe"_s});
@@ -352,7 +357,7 @@ void Exporterversexecutable1Click() {
     }
     QTemporaryDir scratch;
     if (!scratch.isValid()) return ShowMessage(u"Dossier temporaire impossible : "_s + scratch.errorString());
-    if (!prepareSettings(scratch.path(), packed)) return;
+    if (!prepareSettings(scratch.path(), rows, packed)) return;
 
     try {
         TResourcesMaker maker(work.container, QString());

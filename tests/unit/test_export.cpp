@@ -194,7 +194,8 @@ TEST_F(ExportTest, FilesTheMacroOnlyWritesStayWhereItWritesThem) {
                {"Lire", both + ";T;1;"},
                {"Outil Fichier", "Rechercher;" + work.path() + ";*.txt;" + found + ";"},
                {"Outil Ecran", "Copier vers bmp;" + capture + ";"}});
-    ASSERT_TRUE(Form33->CollectExportFiles());
+    const QVector<MacroCommand> macroRows = form->Macro->rows();
+    ASSERT_TRUE(Form33->CollectExportFiles(macroRows));
     QStringList listed;
     for (int i = 0; i < Form33->ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = Form33->ListView1->topLevelItem(i);
@@ -203,7 +204,7 @@ TEST_F(ExportTest, FilesTheMacroOnlyWritesStayWhereItWritesThem) {
     EXPECT_EQ(listed, QStringList({data + " [x]", log + " [ ]", both + " [x]", found + " [ ]", capture + " [ ]"}));
     // The prepared macro binds what is packed and leaves the written files where they are.
     const QString prepared = work.filePath("m.prepared");
-    ASSERT_TRUE(RewriteExportPaths(prepared));
+    ASSERT_TRUE(RewriteExportPaths(macroRows, prepared));
     const QStringList rows = rowsOf(bytesOf(prepared));
     EXPECT_TRUE(rows.contains("Lire|[VIRTUALFILEDIR1];T;1;"));
     EXPECT_TRUE(rows.contains("Ecrire|[VIRTUALFILEDIR1];T;;"));  // the file also read
@@ -290,6 +291,37 @@ TEST_F(ExportTest, ThePackedMacroFindsAFileWhateverItsPlace) {
         EXPECT_EQ(messages.texts(), QStringList()) << place.toStdString();
         EXPECT_EQ(valueOf("A"), "trouve") << place.toStdString();
     }
+}
+
+// The macros the macro includes run in the packed macro, the originals gone:
+// the files they read are packed, a macro they include runs too, and a jump
+// counts the rows as a run does, the included ones in place.
+TEST_F(ExportTest, ThePackedMacroRunsTheMacrosItIncludes) {
+    const QString outer = work.filePath("x/inclus.mcr"), inner = work.filePath("x/interne.mcr"),
+                  a = work.filePath("x/a.txt"), b = work.filePath("x/b.txt");
+    write(a, "lu par l'inclus\r\n");
+    write(b, "lu par l'interne\r\n");
+    auto macroFile = [](const QString& file, const QVector<QPair<QString, QString>>& rows) {
+        QByteArray bytes;
+        for (const auto& [keyword, params] : rows) bytes += TMacroFileRecord{keyword, params}.toBytes();
+        write(file, bytes);
+    };
+    macroFile(inner, {{"Lire", b + ";B;1;"}});
+    macroFile(outer, {{"Lire", a + ";A;1;"}, {"Inclusion", inner}});
+    // Expanded, rows 3 and 4 are the included ones: "Goto 7" passes over row 6 only.
+    saveMacro({{"Variable", "A;;Alpha;"}, {"Variable", "B;;Alpha;"}, {"Inclusion", outer}, {"Goto", "7"},
+               {"Calcul évolué", "A=saute"}, {"Calcul évolué", "B=B+."}});
+    runPacked({outer, inner, a, b});
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(valueOf("A"), "lu par l'inclus");
+    EXPECT_EQ(valueOf("B"), "lu par l'interne.");
+    // With no file to pack, the included rows are packed all the same.
+    macroFile(outer, {{"Calcul évolué", "A=seul"}});
+    saveMacro({{"Variable", "A;;Alpha;"}, {"Inclusion", outer}});
+    messages.shown.clear();
+    runPacked({outer});
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(valueOf("A"), "seul");
 }
 
 // Each failure is a message naming its file; nothing is left behind.
