@@ -143,3 +143,10 @@ QVector<MacroCommand> FoldedRows(const TMacroDocument& doc) {
     for (const Row& r : rows) out << r.command;
     return out;
 }
+
+QVector<MacroCommand> ExpandedRows(const QVector<MacroCommand>& rows, const QString& ownFile) {
+    TMacroDocument scratch;
+    scratch.insertRows(0, rows);
+    LoadInclusions(scratch, ownFile);
+    return scratch.rows();
+}

@@ -21,3 +21,6 @@ bool LoadInclusions(TMacroDocument& doc, const QString& ownFile);
 void UnloadInclusions(TMacroDocument& doc);
 // The rows the document's file holds: its inclusions folded, the document untouched.
 QVector<MacroCommand> FoldedRows(const TMacroDocument& doc);
+// The rows a run of these rows goes through: their inclusions expanded as
+// LoadInclusions expands them, ownFile being the file that holds them.
+QVector<MacroCommand> ExpandedRows(const QVector<MacroCommand>& rows, const QString& ownFile);

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Helpers.h"
+#include "core/Inclusions.h"
 #include "core/MacroDocument.h"
 #include "core/MacroFile.h"
 #include "core/Params.h"
@@ -33,6 +34,7 @@ constexpr int kVirtualFiles = 20;
 constexpr int kMaxParams = 255;
 
 QString virtualName(int n) { return u"[VIRTUALFILEDIR"_s + QString::number(n) + u']'; }
+QString placeName(int n) { return u"[PACKEDFILE"_s + QString::number(n) + u']'; }
 
 // The file's place below the exported macro's folder, parts joined by "/".
 QString relativePlace(const QString& path) {
@@ -74,21 +76,47 @@ int blockStart(const QVector<MacroCommand>& rows, int row) {
     }
 }
 
-MacroCommand declaration(const QString& name, const QString& kind) {
+MacroCommand declaration(const QString& name, const QString& kind, const QString& value = QString()) {
     const QString sep(ParamSeparator());
-    return {u"Variable"_s, name + sep + sep + kind + sep, TForm1::GetImageIndexOfText(u"Variable"_s)};
+    return {u"Variable"_s, name + sep + value + sep + kind + sep, TForm1::GetImageIndexOfText(u"Variable"_s)};
 }
 
-// Adds the row that sets the variable to the file's place below the exported
-// macro's folder; false, after a message, when it would be too long. A "+" of
-// a path stays a "+" of the text in a "Calcul évolué" expression when tripled.
-bool bind(QVector<MacroCommand>& to, const QString& variable, const QString& path) {
-    const QString expression =
-        variable + u"=[SYSDIR.CURRENTMACRO]+/"_s + relativePlace(path).replace(u"+"_s, u"+++"_s);
-    if (refuseLongRow(u"Calcul évolué"_s, expression)) return false;
-    to.append({u"Calcul évolué"_s, expression, TForm1::GetImageIndexOfText(u"Calcul évolué"_s)});
-    return true;
-}
+// The place of each packed file below the exported macro's folder is the
+// value of a variable of its own, declared once; a binding joins the folder
+// the macro runs from with that variable. Written in the "Calcul évolué"
+// expression itself, a path would be cut at each "/", "-" and "+", a part
+// naming a variable would stand for its value, and past 30 parts nothing
+// would be evaluated at all.
+struct PackedPlaces {
+    QStringList places;  // [PACKEDFILEn] holds places[n - 1]
+    QVector<MacroCommand> declarations;
+
+    // Adds the row that sets the variable to the file's place; false, after a
+    // message, when a row would be too long.
+    bool bind(QVector<MacroCommand>& to, const QString& variable, const QString& path) {
+        const QString place = u'/' + relativePlace(path);
+        int n = int(places.indexOf(place)) + 1;
+        if (n == 0) {
+            n = int(places.size()) + 1;
+            const MacroCommand declared = declaration(placeName(n), u"Alpha"_s, place);
+            if (refuseLongRow(declared.keyword, declared.params)) return false;
+            places << place;
+            declarations << declared;
+        }
+        const QString expression = variable + u"=[SYSDIR.CURRENTMACRO]+"_s + placeName(n);
+        if (refuseLongRow(u"Calcul évolué"_s, expression)) return false;
+        to.append({u"Calcul évolué"_s, expression, TForm1::GetImageIndexOfText(u"Calcul évolué"_s)});
+        return true;
+    }
+};
+
+// The macro being rewritten: the declarations it gains, its rows with their
+// bindings, and where a jump to each former row lands among them.
+struct Rewritten {
+    PackedPlaces places;
+    QVector<MacroCommand> declarations, body;
+    QVector<int> landing;
+};
 
 int firstDeclaration(const QVector<MacroCommand>& rows, const QString& name) {
     for (int r = 0; r < rows.size(); ++r)
@@ -108,7 +136,7 @@ struct Block {
     QVector<MacroCommand> bindings, rows;
 
     // The virtual number of the file of a field, bound; 0 after a message.
-    int bound(int field, const QString& file) {
+    int bound(int field, const QString& file, PackedPlaces& places) {
         auto fits = [&](int n) { return !files.contains(n) || files[n] == file; };
         int n = fits(field) ? field : files.key(file, 0);
         for (int k = 1; n == 0 && k <= kVirtualFiles; ++k)
@@ -120,18 +148,17 @@ struct Block {
         }
         if (files.contains(n)) return n;
         files[n] = file;
-        return bind(bindings, virtualName(n), file) ? n : 0;
+        return places.bind(bindings, virtualName(n), file) ? n : 0;
     }
 };
 
-// Rewrites one block onto the body; landing gets where each of its rows is
-// reached by a jump. The file that is the whole value of a "Variable" row is
-// bound to the variable it declares, once declared.
-bool rewriteBlock(const QVector<MacroCommand>& rows, Block block, QVector<MacroCommand>& declarations,
-                  QVector<MacroCommand>& body, QVector<int>& landing) {
+// Rewrites one block onto the body, noting where each of its rows is reached
+// by a jump. The file that is the whole value of a "Variable" row is bound to
+// the variable it declares, once declared.
+bool rewriteBlock(const QVector<MacroCommand>& rows, Block block, Rewritten& out) {
     for (int r = block.first; r < block.end; ++r) {
         const MacroCommand& row = rows[r];
-        landing[r] = int(block.rows.size());
+        out.landing[r] = int(block.rows.size());
         if (row.keyword == u"Label" || row.keyword == u"Goto" || row.keyword == u"Type") {
             block.rows.append(row);
             continue;
@@ -149,9 +176,9 @@ bool rewriteBlock(const QVector<MacroCommand>& rows, Block block, QVector<MacroC
             // Chosen by a condition, it can have no row after it: the binding
             // takes its place, and the variable is declared at the top when
             // this row declared it first (the first declaration gives its kind).
-            if (!bind(block.rows, declared.name, fields[2])) return false;
+            if (!out.places.bind(block.rows, declared.name, fields[2])) return false;
             if (firstDeclaration(rows, declared.name) == r)
-                declarations.append(declaration(declared.name, declared.kind));
+                out.declarations.append(declaration(declared.name, declared.kind));
             continue;
         }
         QVector<MacroCommand> after;
@@ -159,10 +186,10 @@ bool rewriteBlock(const QVector<MacroCommand>& rows, Block block, QVector<MacroC
             if (!Form33->IsExportFileSelected(fields[j])) continue;
             if (declaresFile && j == 2) {
                 parts[j - 1] = virtualName(j);
-                if (!bind(after, declared.name, fields[j])) return false;
+                if (!out.places.bind(after, declared.name, fields[j])) return false;
                 continue;
             }
-            const int n = block.bound(j, fields[j]);
+            const int n = block.bound(j, fields[j], out.places);
             if (n == 0) return false;
             parts[j - 1] = virtualName(n);
         }
@@ -175,9 +202,9 @@ bool rewriteBlock(const QVector<MacroCommand>& rows, Block block, QVector<MacroC
     // A jump to the block's first row runs its bindings first; one to a row a
     // condition chooses lands on that row, its files bound before the condition.
     for (int r = block.first; r < block.end; ++r)
-        landing[r] += int(body.size() + (r == block.first ? 0 : block.bindings.size()));
-    body += block.bindings;
-    body += block.rows;
+        out.landing[r] += int(out.body.size() + (r == block.first ? 0 : block.bindings.size()));
+    out.body += block.bindings;
+    out.body += block.rows;
     return true;
 }
 
@@ -195,8 +222,8 @@ struct Packed {
 };
 
 // The copy of the settings in use, trimmed for the exported program, with
-// the plug-ins the macro uses; they join the packed files.
-bool prepareSettings(const QString& scratch, QVector<Packed>& packed) {
+// the plug-ins the rows use; they join the packed files.
+bool prepareSettings(const QString& scratch, const QVector<MacroCommand>& rows, QVector<Packed>& packed) {
     const QString config = scratch + u"/config.ini"_s;
     const QString active = ConfigFileName(EditedMacroPath());
     if (QFileInfo::exists(active) && !QFile::copy(active, config)) {
@@ -211,11 +238,10 @@ bool prepareSettings(const QString& scratch, QVector<Packed>& packed) {
     // Each library once, however many of the macro's commands it serves.
     QVector<Packed> plugins;
     QSet<QString> libraries;
-    const TMacroDocument& rows = *EditedMacro();
     for (const TDynamiqueOrder& order : EditorHost()->Runner().Plugins().Orders) {
         if (!order.Module || order.LibraryPath.isEmpty()) continue;
         bool used = false;
-        for (int i = 0; i < rows.count() && !used; ++i) used = rows.keyword(i) == order.Name;
+        for (int i = 0; i < rows.size() && !used; ++i) used = rows[i].keyword == order.Name;
         const QString library = QFileInfo(order.LibraryPath).canonicalFilePath();
         if (!used || library.isEmpty() || libraries.contains(library)) continue;
         libraries << library;
@@ -260,30 +286,31 @@ QString ExportPathHelper(const QString& path) {
     return folder.mid(1);
 }
 
-bool RewriteExportPaths(const QString& preparedMacro) {
-    const QVector<MacroCommand> rows = EditedMacro()->rows();
-    QVector<MacroCommand> declarations, body;
-    declarations.append(declaration(u"[SYSDIR.CURRENTMACRO]"_s, u"Alpha"_s));
-    for (int n = 1; n <= kVirtualFiles; ++n) declarations.append(declaration(virtualName(n), u"Alpha"_s));
+bool RewriteExportPaths(const QVector<MacroCommand>& rows, const QString& preparedMacro) {
+    Rewritten out;
     // Where a jump to each row lands in the body, and to the end.
-    QVector<int> landing(rows.size() + 1);
+    out.landing.resize(rows.size() + 1);
     for (int first = 0; first < rows.size();) {
         int end = first + 1;
         while (end < rows.size() && blockStart(rows, end) == first) ++end;
-        if (!rewriteBlock(rows, {first, end}, declarations, body, landing)) return false;
+        if (!rewriteBlock(rows, {first, end}, out)) return false;
         first = end;
     }
-    landing[rows.size()] = int(body.size());
+    out.landing[rows.size()] = int(out.body.size());
+    QVector<MacroCommand> declarations = {declaration(u"[SYSDIR.CURRENTMACRO]"_s, u"Alpha"_s)};
+    for (int n = 1; n <= kVirtualFiles; ++n) declarations.append(declaration(virtualName(n), u"Alpha"_s));
+    declarations += out.places.declarations;
+    declarations += out.declarations;
     // A "Goto" to a row number goes where that row now stands; one past the
     // last row is the end, and a number outside the macro stays outside it.
-    const int added = int(declarations.size() + body.size() - rows.size());
-    for (MacroCommand& row : body) {
+    const int added = int(declarations.size() + out.body.size() - rows.size());
+    for (MacroCommand& row : out.body) {
         if (row.keyword != u"Goto" || !mdlfnct::IsInteger(row.params)) continue;
         const int n = mdlfnct::StrToIntOrZero(row.params);
         if (n > rows.size() + 1) row.params = QString::number(n + added);
-        else if (n >= 1) row.params = QString::number(declarations.size() + landing[n - 1] + 1);
+        else if (n >= 1) row.params = QString::number(declarations.size() + out.landing[n - 1] + 1);
     }
-    EditorHost()->SaveRowsAs(declarations + body, preparedMacro);
+    EditorHost()->SaveRowsAs(declarations + out.body, preparedMacro);
     return QFileInfo::exists(preparedMacro);
 }
 
@@ -294,7 +321,11 @@ void Exporterversexecutable1Click() {
         notFound(macro);
         return;
     }
-    if (!Form33->CollectExportFiles()) return;
+    // The macros it includes are part of it, as a run expands them: the
+    // loader of the exported program could not find them by their names.
+    const QVector<MacroCommand> folded = FoldedRows(*EditedMacro());
+    const QVector<MacroCommand> rows = ExpandedRows(folded, macro);
+    if (!Form33->CollectExportFiles(rows)) return;
     WorkingFiles work{withExtension(macro, u".AssignFileDirToVar"_s), withExtension(macro, u".~exe"_s)};
     QFile::remove(work.prepared);
     QFile::remove(work.container);
@@ -310,8 +341,10 @@ void Exporterversexecutable1Click() {
         const bool fromMacro = item->data(0, Qt::UserRole).toInt() == 0;
         packed.append({source, fromMacro ? entryName(relativePlace(path)) : u'\\' + QFileInfo(path).fileName()});
     }
-    if (anyChecked ? !RewriteExportPaths(work.prepared) : !QFile::copy(macro, work.prepared)) {
-        if (!anyChecked) notFound(macro);
+    // Without a file to bind nor a macro included, the macro goes as its file holds it.
+    const bool rewrite = anyChecked || rows != folded;
+    if (rewrite ? !RewriteExportPaths(rows, work.prepared) : !QFile::copy(macro, work.prepared)) {
+        if (!rewrite) notFound(macro);
         return;
     }
     packed.append({exportedProgram(), u"\\orvanel.exe"_s});
@@ -324,7 +357,7 @@ void Exporterversexecutable1Click() {
     }
     QTemporaryDir scratch;
     if (!scratch.isValid()) return ShowMessage(u"Dossier temporaire impossible : "_s + scratch.errorString());
-    if (!prepareSettings(scratch.path(), packed)) return;
+    if (!prepareSettings(scratch.path(), rows, packed)) return;
 
     try {
         TResourcesMaker maker(work.container, QString());

@@ -89,12 +89,12 @@ void TForm33::AddExportFile(const QString& path, int indent, bool checked) {
     item->setData(0, kIndentRole, indent);
 }
 
-bool TForm33::CollectExportFiles() {
+bool TForm33::CollectExportFiles(const QVector<MacroCommand>& rows) {
     ListView1->clear();
     // Each file once, in the order the rows name it; packed (checked) when some row reads it.
     QStringList files;
     QSet<QString> read;
-    for (const MacroCommand& row : EditedMacro()->rows()) {
+    for (const MacroCommand& row : rows) {
         if (namesNoFile(row.keyword)) continue;
         const TParamFields fields = SplitFields(row.params, ParamSeparator(), SplitRule::Editor);
         for (int j = 1; j < fields.Count; ++j) {

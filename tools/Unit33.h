@@ -1,6 +1,7 @@
 #pragma once
 // The export wizard page "Ajout de fichiers supplèmentaires": the files a
 // macro names, checked to be packed, and files added by hand.
+#include "core/MacroDocument.h"
 #include "ui/Form.h"
 #include "ui/Windows.h"
 
@@ -15,10 +16,10 @@ class TForm33 : public TForm {
 public:
     explicit TForm33(QWidget* parent = nullptr);
 
-    // Fills the list from the rows of the edited macro, shows the wizard
-    // and returns false when it ended with "Annuler". Files the macro only
-    // writes to are listed unchecked: left where they are.
-    bool CollectExportFiles();
+    // Fills the list from the rows the export packs, shows the wizard and
+    // returns false when it ended with "Annuler". Files the rows only write
+    // to are listed unchecked: left where they are.
+    bool CollectExportFiles(const QVector<MacroCommand>& rows);
     // An item has exactly path as caption and is checked.
     bool IsExportFileSelected(const QString& path) const;
     // Indent 0: found in the macro; 1: added by hand.

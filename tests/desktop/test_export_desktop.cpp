@@ -1,7 +1,7 @@
 // Exported programs for real: "orvanel m.mcr /fromExport" with its wizard
 // answered by keys, then the result run from another folder, its plug-in
-// in the plug-ins' host program packed with it; crafted results refused by
-// the stub.
+// in the plug-ins' host program and the macro it includes packed with it;
+// crafted results refused by the stub.
 #include "platform/ProgramMessages.h"
 #include "tests/desktop/UnattendedRun.h"
 #include "tests/support/ContainerTool.h"
@@ -72,6 +72,13 @@ TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
     write(twin, "son jumeau\r\n");
     write(declared, "par la variable\r\n");
     write(output, "journal\r\n");  // a log the macro only writes: it stays where it is
+    // An included macro, deep in folders, that reads a file beside it.
+    QString deep = home->filePath("donnees");
+    for (int i = 1; i <= 14; ++i) deep += QString("/d-%1").arg(i);
+    const QString beside = deep + "/profond.txt";
+    write(beside, "lu par l'inclus\r\n");
+    const QString included = writeMacro({"Lire\t" + beside + ";T;1;", "Ecrire\t" + output + ";T;;"},
+                                        QDir(home->path()).relativeFilePath(deep + "/inclus.mcr"));
     QFile config(home->filePath("config.ini"));
     ASSERT_TRUE(config.open(QIODevice::Append));
     config.write(QStringLiteral("[DynOrder]\n1=%1\n").arg(EXEMPLE_PLUGIN).toUtf8());
@@ -82,7 +89,7 @@ TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
                                       "Variable\tF;" + declared + ";Alpha;", "Lire\tF;T;1;",
                                       "Ecrire\t" + output + ";T;;", "Variable\tX;1;Numerique;", "Examine\tX;=;1;",
                                       "Lire\t" + twin + ";T;1;", "Lire\t" + input + ";T;1;",
-                                      "Ecrire\t" + output + ";T;;"});
+                                      "Ecrire\t" + output + ";T;;", "Inclusion\t" + included});
     // The export with its wizard, validated by the Return key.
     QProcess exporter;
     const platform::HWND wizard = startExport(exporter, macro);
@@ -96,14 +103,16 @@ TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
     ASSERT_TRUE(QFileInfo(result).isExecutable());
     EXPECT_FALSE(QFile::exists(home->filePath("essai.~exe")));
 
-    // The packed copies are the ones read: an original changes, another is gone.
+    // The packed copies are the ones read: an original changes, others are gone.
     write(input, "original changé\r\n");
     ASSERT_TRUE(QFile::remove(declared));
+    ASSERT_TRUE(QDir(home->filePath("donnees/d-1")).removeRecursively());
     const desktoptest::Outcome out = start(result);
     ASSERT_TRUE(out.ended);
     EXPECT_EQ(out.status, 0) << out.errors.toStdString();
+    // Last, the file that the condition chose, then the one the included macro read.
     EXPECT_EQ(bytesOf(output), "journal\r\ncontenu emporté\r\nson jumeau\r\npar le plug-in\r\npar la variable\r\n"
-                                "son jumeau\r\n");  // the file that the condition chose
+                                "son jumeau\r\nlu par l'inclus\r\n");
     EXPECT_EQ(leftInTmp(), QStringList());
 }
 

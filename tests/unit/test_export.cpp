@@ -154,12 +154,14 @@ TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
 
     QStringList expected = {"Variable|[SYSDIR.CURRENTMACRO];;Alpha;"};
     for (int n = 1; n <= 20; ++n) expected << QString("Variable|[VIRTUALFILEDIR%1];;Alpha;").arg(n);
-    expected << "Variable|V;;Alpha;"
-             << "Calcul évolué|[VIRTUALFILEDIR2]=[SYSDIR.CURRENTMACRO]+/" + folder + "/a.bmp"
+    expected << "Variable|[PACKEDFILE1];/" + folder + "/a.bmp;Alpha;"
+             << "Variable|[PACKEDFILE2];/" + folder + "/A.TXT;Alpha;"
+             << "Variable|[PACKEDFILE3];/" + folder + "/a.txt;Alpha;" << "Variable|V;;Alpha;"
+             << "Calcul évolué|[VIRTUALFILEDIR2]=[SYSDIR.CURRENTMACRO]+[PACKEDFILE1]"
              << "Click|G;[VIRTUALFILEDIR2];1;"
-             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+/" + folder + "/A.TXT"
+             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+[PACKEDFILE2]"
              << "Lire|[VIRTUALFILEDIR1];V;1;"
-             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+/" + folder + "/a.txt"
+             << "Calcul évolué|[VIRTUALFILEDIR1]=[SYSDIR.CURRENTMACRO]+[PACKEDFILE3]"
              << "Lire|[VIRTUALFILEDIR1];V;1;"
              << "Type|" + work.filePath("t.txt") << plugins[i].Name + "|a;" << "SondeBis|b;";
     EXPECT_EQ(rowsOf(entry(read, "\\m.mcr")), expected);
@@ -192,7 +194,8 @@ TEST_F(ExportTest, FilesTheMacroOnlyWritesStayWhereItWritesThem) {
                {"Lire", both + ";T;1;"},
                {"Outil Fichier", "Rechercher;" + work.path() + ";*.txt;" + found + ";"},
                {"Outil Ecran", "Copier vers bmp;" + capture + ";"}});
-    ASSERT_TRUE(Form33->CollectExportFiles());
+    const QVector<MacroCommand> macroRows = form->Macro->rows();
+    ASSERT_TRUE(Form33->CollectExportFiles(macroRows));
     QStringList listed;
     for (int i = 0; i < Form33->ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = Form33->ListView1->topLevelItem(i);
@@ -201,7 +204,7 @@ TEST_F(ExportTest, FilesTheMacroOnlyWritesStayWhereItWritesThem) {
     EXPECT_EQ(listed, QStringList({data + " [x]", log + " [ ]", both + " [x]", found + " [ ]", capture + " [ ]"}));
     // The prepared macro binds what is packed and leaves the written files where they are.
     const QString prepared = work.filePath("m.prepared");
-    ASSERT_TRUE(RewriteExportPaths(prepared));
+    ASSERT_TRUE(RewriteExportPaths(macroRows, prepared));
     const QStringList rows = rowsOf(bytesOf(prepared));
     EXPECT_TRUE(rows.contains("Lire|[VIRTUALFILEDIR1];T;1;"));
     EXPECT_TRUE(rows.contains("Ecrire|[VIRTUALFILEDIR1];T;;"));  // the file also read
@@ -273,6 +276,54 @@ TEST_F(ExportTest, ThePackedMacroRunsTheRowsTheMacroRuns) {
     }
 }
 
+// Each packed file is found wherever it lies below the macro's folder: however
+// deep, in a folder named like a variable, or with "+" in its name.
+TEST_F(ExportTest, ThePackedMacroFindsAFileWhateverItsPlace) {
+    QString deep = "x";
+    for (int i = 1; i <= 15; ++i) deep += QString("/d-%1").arg(i);
+    for (const QString& place : {deep + "/f.txt", QString("x/A/f.txt"), QString("x/c++/f.txt")}) {
+        const QString file = work.filePath(place);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        write(file, "trouve\r\n");
+        saveMacro({{"Variable", "A;;Alpha;"}, {"Lire", file + ";A;1;"}});
+        messages.shown.clear();
+        runPacked({file});
+        EXPECT_EQ(messages.texts(), QStringList()) << place.toStdString();
+        EXPECT_EQ(valueOf("A"), "trouve") << place.toStdString();
+    }
+}
+
+// The macros the macro includes run in the packed macro, the originals gone:
+// the files they read are packed, a macro they include runs too, and a jump
+// counts the rows as a run does, the included ones in place.
+TEST_F(ExportTest, ThePackedMacroRunsTheMacrosItIncludes) {
+    const QString outer = work.filePath("x/inclus.mcr"), inner = work.filePath("x/interne.mcr"),
+                  a = work.filePath("x/a.txt"), b = work.filePath("x/b.txt");
+    write(a, "lu par l'inclus\r\n");
+    write(b, "lu par l'interne\r\n");
+    auto macroFile = [](const QString& file, const QVector<QPair<QString, QString>>& rows) {
+        QByteArray bytes;
+        for (const auto& [keyword, params] : rows) bytes += TMacroFileRecord{keyword, params}.toBytes();
+        write(file, bytes);
+    };
+    macroFile(inner, {{"Lire", b + ";B;1;"}});
+    macroFile(outer, {{"Lire", a + ";A;1;"}, {"Inclusion", inner}});
+    // Expanded, rows 3 and 4 are the included ones: "Goto 7" passes over row 6 only.
+    saveMacro({{"Variable", "A;;Alpha;"}, {"Variable", "B;;Alpha;"}, {"Inclusion", outer}, {"Goto", "7"},
+               {"Calcul évolué", "A=saute"}, {"Calcul évolué", "B=B+."}});
+    runPacked({outer, inner, a, b});
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(valueOf("A"), "lu par l'inclus");
+    EXPECT_EQ(valueOf("B"), "lu par l'interne.");
+    // With no file to pack, the included rows are packed all the same.
+    macroFile(outer, {{"Calcul évolué", "A=seul"}});
+    saveMacro({{"Variable", "A;;Alpha;"}, {"Inclusion", outer}});
+    messages.shown.clear();
+    runPacked({outer});
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(valueOf("A"), "seul");
+}
+
 // Each failure is a message naming its file; nothing is left behind.
 TEST_F(ExportTest, AFailureIsSaidAndLeavesNothing) {
     struct Case {
@@ -291,7 +342,7 @@ TEST_F(ExportTest, AFailureIsSaidAndLeavesNothing) {
         {"no stub", [this] { QFile::remove(home.filePath("DivOV.exe")); },
          "L'exécutable n'a pas pu être créé : " + home.filePath("DivOV.exe")},
         {"binding row past 255 characters", [&] { saveMacro({{"Lire", deep + "/f.txt;V;1;"}}); },
-         "Export impossible : la commande \"Calcul évolué\" dépasserait 255 caractères"},
+         "Export impossible : la commande \"Variable\" dépasserait 255 caractères"},
         {"more files than virtual names in the rows of a condition",
          [&] {
              QStringList files[3];
