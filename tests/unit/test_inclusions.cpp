@@ -239,8 +239,8 @@ TEST_F(InclusionsTest, AMacroIncludingItselfIsNotExpandedAtAll) {
     EXPECT_TRUE(messages.shown[0].text.contains("s'inclut lui-même"));
 }
 
-// Ctrl+S always saves: the file gets the folded rows; outside a run the list
-// folds back, during one it stays as the run needs it.
+// Ctrl+S always saves: the file gets the folded rows, and the list stays
+// expanded, during a run or not.
 TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
     const QString a = macro("a.mcr", numbered("a", 2));
     const QString file = QDir(home.path()).filePath("m.mcr");
@@ -250,11 +250,12 @@ TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
     for (int state : {1, 0}) {
         QFile::remove(file);
         form->Charger1Click();
+        const QStringList expanded = rowTexts();
         RunState().ExecState = state;
         const QStringList written = saved();
         RunState().ExecState = 0;
         EXPECT_EQ(written, folded) << state;
-        EXPECT_EQ(form->Macro->Includes.isEmpty(), state == 0) << state;
+        EXPECT_EQ(rowTexts(), expanded) << state;
         EXPECT_FALSE(form->MacroChange()) << state;
         form->Dcharger1Click();
     }
@@ -262,8 +263,8 @@ TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
 }
 
 // A row of an included macro that a dialog changes, whatever it writes, stays a
-// row of that macro: saving folds it away with the others, undone or not, and
-// the macro's own rows are written as they were.
+// row of that macro: the file saved has it folded away with the others, undone
+// or not, and the macro's own rows as they were.
 TEST_F(InclusionsTest, RowsChangedByADialogStayIncluded) {
     const QString lib = macro("lib.mcr", {{"Commentaire", "inc1"},
                                           {"Commentaire", "inc2"},
@@ -308,8 +309,9 @@ TEST_F(InclusionsTest, RowsChangedByADialogStayIncluded) {
         undo();
         EXPECT_EQ(rowTexts(), expanded);
         redo();
+        const QStringList changed = rowTexts();
         EXPECT_EQ(saved(), own);
-        EXPECT_EQ(rowTexts(), own);
+        EXPECT_EQ(rowTexts(), changed);
     }
 }
 
