@@ -24,3 +24,24 @@ QVector<MacroCommand> FoldedRows(const TMacroDocument& doc);
 // The rows a run of these rows goes through: their inclusions expanded as
 // LoadInclusions expands them, ownFile being the file that holds them.
 QVector<MacroCommand> ExpandedRows(const QVector<MacroCommand>& rows, const QString& ownFile);
+
+// The inclusions a run expands for its rows (the main macro's, a sub-macro's),
+// folded back when the scope ends. The user did not ask for either: when the
+// rows come back as they were, so does the undo history, and nothing is said
+// of the steps expanding took out (TMacroDocument::holdUndo).
+class RunInclusions {
+public:
+    RunInclusions(TMacroDocument& doc, const QString& ownFile) : doc_(doc) {
+        doc.holdUndo();
+        LoadInclusions(doc, ownFile);
+    }
+    ~RunInclusions() {
+        UnloadInclusions(doc_);
+        doc_.releaseUndo();
+    }
+    RunInclusions(const RunInclusions&) = delete;
+    RunInclusions& operator=(const RunInclusions&) = delete;
+
+private:
+    TMacroDocument& doc_;
+};

@@ -4,6 +4,8 @@
 #include "core/Helpers.h"
 #include "core/Params.h"
 
+#include <utility>
+
 // ---- The model ----
 
 int TMacroDocument::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
@@ -156,6 +158,7 @@ void TMacroDocument::include(int row, int entry) {
 // ---- Its undo history ----
 
 void TMacroDocument::resetUndo(const UndoStep& first) {
+    held_.reset();
     undo_ = {first};
     emit undoReset();
     setUndoPosition(0);
@@ -163,6 +166,7 @@ void TMacroDocument::resetUndo(const UndoStep& first) {
 
 void TMacroDocument::recordUndo(UndoStep step) {
     if (step.type == UndoStep::Add || step.type == UndoStep::Delete) step.inclusion = inclusionOf(step.line - 1);
+    if (held_) held_->moved = true;
     const int at = undoAt_ + 1;
     undo_.resize(at);
     undo_.append(step);
@@ -171,6 +175,7 @@ void TMacroDocument::recordUndo(UndoStep step) {
 }
 
 void TMacroDocument::setUndoPosition(int step) {
+    if (held_) held_->moved = true;
     undoAt_ = step;
     emit undoPositionChanged(step);
 }
@@ -178,8 +183,29 @@ void TMacroDocument::setUndoPosition(int step) {
 void TMacroDocument::rewriteUndo(const QVector<UndoStep>& steps, int position, int dropped) {
     undo_ = steps;
     emit undoReset();
-    setUndoPosition(position);
-    if (dropped > 0) emit undoDropped(dropped);
+    undoAt_ = position;
+    emit undoPositionChanged(position);
+    if (held_) held_->dropped += dropped;
+    else if (dropped > 0) emit undoDropped(dropped);
+}
+
+void TMacroDocument::holdUndo() { held_ = HeldUndo{keywords(), undo_, undoAt_}; }
+
+void TMacroDocument::releaseUndo() {
+    if (!held_) return;
+    const HeldUndo held = *std::exchange(held_, std::nullopt);
+    if (held.moved || held.keywords != keywords()) {
+        if (held.dropped > 0) emit undoDropped(held.dropped);
+    } else if (held.steps != undo_ || held.position != undoAt_) {
+        rewriteUndo(held.steps, held.position, 0);
+    }
+}
+
+QStringList TMacroDocument::keywords() const {
+    QStringList out;
+    out.reserve(rows_.size());
+    for (const MacroCommand& c : rows_) out << c.keyword;
+    return out;
 }
 
 int UndoStep::lineBefore(int row) const {

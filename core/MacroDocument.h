@@ -10,6 +10,7 @@
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // One row of a macro.
 struct MacroCommand {
@@ -43,6 +44,7 @@ struct UndoStep {
     QString params;   // its parameters; for a move the other line, for "Open" the file
     int inclusion = -1;  // for an addition or a deletion, the included macro (Includes) the row belongs to
     bool isGroupMarker() const { return type == GroupBegin || type == GroupEnd; }
+    bool operator==(const UndoStep&) const = default;
     // Where the row at `row` (a line) after this step stood before it; 0 when the step added it.
     int lineBefore(int row) const;
     // Where the row at `row` before this step stands after it; 0 when the step deleted it.
@@ -170,6 +172,14 @@ public:
     // The steps rewritten for rows that came or went without them (UndoRebase),
     // `dropped` of them gone.
     void rewriteUndo(const QVector<UndoStep>& steps, int position, int dropped);
+    // Rows changed for a while behind the user (the inclusions a run expands):
+    // holding notes the history and the rows' commands, and the steps rewriting
+    // drops meanwhile are counted, not told. Let go with no step recorded or
+    // replayed meanwhile and the same commands in the same order, the history
+    // is back as it was; else the steps dropped are told. Starting the history
+    // again lets go of it.
+    void holdUndo();
+    void releaseUndo();
 
 signals:
     void deletion(int row, const MacroCommand& c);
@@ -184,6 +194,15 @@ signals:
 
 private:
     void touched();
+    QStringList keywords() const;
+
+    struct HeldUndo {
+        QStringList keywords;
+        QVector<UndoStep> steps;
+        int position;
+        int dropped = 0;
+        bool moved = false;  // a step recorded or replayed since
+    };
 
     QVector<MacroCommand> rows_;
     QString path_;
@@ -193,6 +212,7 @@ private:
     QString alias_;
     QVector<UndoStep> undo_;
     int undoAt_ = -1;
+    std::optional<HeldUndo> held_;
     QStringList headers_ = {QStringLiteral("Commande"), QStringLiteral("Paramètres")};
     mutable QHash<QString, QString> kinds_;
     mutable QChar kindsSeparator_;

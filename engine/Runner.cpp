@@ -63,7 +63,7 @@ void TRunner::Execute(bool resumeContext, int startIndex) {
         vars_.Clear();
         ctx_.OpenFiles.clear();
     }
-    LoadInclusions(main, engineServices().MacroPath());
+    inclusions_.emplace(main, engineServices().MacroPath());
     if (ctx_.Settings().CheckBeforeRun && !resumeContext && !Debug::CheckMacro(main, ctx_.Checks)) {
         if (state_.AutoRun) {  // without the editor: the errors in a window of their own, and on stderr
             ReportUnattended(MainWindowText(u"Error_without_edit"_s) + ctx_.Checks.ErrorLines());
@@ -217,7 +217,8 @@ void TRunner::Stop1Click() {
     plugins_.StopCommands();
     ctx_.OpenFiles.clear();
     ChangeScreenResolution(ctx_.Desktop(), ctx_.Settings(), true);
-    UnloadInclusions(ctx_.Main);
+    inclusions_.reset();
+    UnloadInclusions(ctx_.Main);  // those the user expanded before stepping through the rows
     emit state_.RunEnded();
 }
 

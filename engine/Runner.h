@@ -7,6 +7,7 @@
 // and hands it to those that work with it: the main window, which follows it
 // through their signals (and gives it to the dialogs through its host,
 // ui/EditorHost.h), and the services, whose Run() it answers.
+#include "core/Inclusions.h"
 #include "core/RunControl.h"
 #include "core/RunReport.h"
 #include "core/Variables.h"
@@ -17,6 +18,7 @@
 #include "engine/SysVars.h"
 
 #include <QObject>
+#include <optional>
 
 class TCheckReport;
 
@@ -87,6 +89,7 @@ private:
     TSystemVariables sysVars_{ctx_, events_};
     THotKeyManager hotKeys_{ctx_};
     QString contextToResume_;  // the context a run started by ResumeContext takes up
+    std::optional<RunInclusions> inclusions_;  // from the start of a run to its stop
     bool runLoopActive_ = false;
     int handlerDepth_ = 0;
 };

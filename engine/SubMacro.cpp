@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -56,7 +57,7 @@ public:
     }
     ~SubMacroLevelScope() {
         TRunState& state = ctx_.State;
-        UnloadInclusions(*list_);
+        inclusions_.reset();
         --state.SubMacroLevel;
         state.SubMacroList = callerList_;
         state.SubMacroRow = callerRow_;
@@ -73,7 +74,7 @@ public:
     bool load() {
         ReadMacroRows(path_, *list_, QStringLiteral("Chargement de ") + path_ + QStringLiteral(", veuillez patient SVP."),
                       0);
-        LoadInclusions(*list_, QString());
+        inclusions_.emplace(*list_, QString());
         loadOwnSettings(false);
         if (!checkRows(ctx_, *list_)) return false;
         reportLevel(QStringLiteral("Entre dans une sous-macro (%1)[%2/%3].")
@@ -120,6 +121,7 @@ private:
     TMacroDocument* callerList_;
     int callerRow_;
     std::unique_ptr<TMacroDocument> list_ = std::make_unique<TMacroDocument>();
+    std::optional<RunInclusions> inclusions_;
 };
 
 }  // namespace

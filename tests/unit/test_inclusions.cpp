@@ -4,11 +4,13 @@
 #include "core/MacroFile.h"
 #include "core/MacroFileRecord.h"
 #include "core/RunState.h"
+#include "core/Settings.h"
 #include "editors/Unit14.h"
 #include "editors/Unit15.h"
 #include "editors/Unit16.h"
 #include "ui/BalloonTip.h"
 #include "ui/FileDialog.h"
+#include "tests/unit/HandlerSwap.h"
 
 #include <QDir>
 #include <QFile>
@@ -125,6 +127,12 @@ protected:
         if (choice == 4) form->Descendredunniveau1Click();
         return true;
     }
+    // A run of the whole macro, as the run button starts it.
+    void run() {
+        settings().CheckBeforeRun = false;
+        form->Execute(form, false, 0);
+        EXPECT_EQ(RunState().ExecState, 0);
+    }
     void undo() { form->SpeedButton25Click(); }
     void redo() { form->SpeedButton23Click(); }
 
@@ -231,8 +239,8 @@ TEST_F(InclusionsTest, AMacroIncludingItselfIsNotExpandedAtAll) {
     EXPECT_TRUE(messages.shown[0].text.contains("s'inclut lui-même"));
 }
 
-// Ctrl+S always saves: the file gets the folded rows; outside a run the list
-// folds back, during one it stays as the run needs it.
+// Ctrl+S always saves: the file gets the folded rows, and the list stays
+// expanded, during a run or not.
 TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
     const QString a = macro("a.mcr", numbered("a", 2));
     const QString file = QDir(home.path()).filePath("m.mcr");
@@ -242,11 +250,12 @@ TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
     for (int state : {1, 0}) {
         QFile::remove(file);
         form->Charger1Click();
+        const QStringList expanded = rowTexts();
         RunState().ExecState = state;
         const QStringList written = saved();
         RunState().ExecState = 0;
         EXPECT_EQ(written, folded) << state;
-        EXPECT_EQ(form->Macro->Includes.isEmpty(), state == 0) << state;
+        EXPECT_EQ(rowTexts(), expanded) << state;
         EXPECT_FALSE(form->MacroChange()) << state;
         form->Dcharger1Click();
     }
@@ -254,8 +263,8 @@ TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
 }
 
 // A row of an included macro that a dialog changes, whatever it writes, stays a
-// row of that macro: saving folds it away with the others, undone or not, and
-// the macro's own rows are written as they were.
+// row of that macro: the file saved has it folded away with the others, undone
+// or not, and the macro's own rows as they were.
 TEST_F(InclusionsTest, RowsChangedByADialogStayIncluded) {
     const QString lib = macro("lib.mcr", {{"Commentaire", "inc1"},
                                           {"Commentaire", "inc2"},
@@ -300,8 +309,9 @@ TEST_F(InclusionsTest, RowsChangedByADialogStayIncluded) {
         undo();
         EXPECT_EQ(rowTexts(), expanded);
         redo();
+        const QStringList changed = rowTexts();
         EXPECT_EQ(saved(), own);
-        EXPECT_EQ(rowTexts(), own);
+        EXPECT_EQ(rowTexts(), changed);
     }
 }
 
@@ -432,6 +442,91 @@ TEST_F(InclusionsTest, StepsThatCanNoLongerBeReplayedGoAndTheUserIsTold) {
     undo();
     EXPECT_EQ(rowTexts(), QStringList({"Type|x;", "Type|y;", "Type|a1;", "Type|a2;", "Type|a3;"}));
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Running or saving leaves the list and its history as they were: undo then
+// undoes the last edit, whatever it was, and the user is told of nothing.
+TEST_F(InclusionsTest, RunningOrSavingLeavesTheHistoryAsItWas) {
+    const QString a = macro("a.mcr", {{"Commentaire", "a1"}, {"Commentaire", "a2"}});
+    const QString b = macro("b.mcr", {{"Label", "b1"}});
+    const QString m = macro("m.mcr", {{"Label", "L1"}, {"Inclusion", a}, {"Label", "L2"}});
+    struct Case {
+        const char* name;
+        bool expanded;  // "Charger" first
+        std::function<void()> change;
+        bool running;  // else Ctrl+S
+    };
+    const QVector<Case> cases = {
+        {"ligne Inclusion ajoutée, exécution", false, [&] { addAt(1, "Inclusion", b); }, true},
+        {"ligne Inclusion modifiée, exécution", false, [&] { modify(1, b); }, true},
+        {"ligne incluse modifiée, enregistrement", true, [&] { modify(2, "autre"); }, false},
+        {"ligne incluse validée telle quelle, enregistrement", true, [&] {
+             edit(1);
+             Form14->Button1Click();
+         }, false},
+    };
+    messages.answer = mrNo;  // opening the next case keeps the file as it is
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(m);
+        if (c.expanded) form->Charger1Click();
+        const QStringList before = rowTexts();
+        c.change();
+        const QStringList changed = rowTexts(), history = actions();
+        const int step = current();
+        c.running ? run() : void(saved());
+        EXPECT_EQ(rowTexts(), changed);
+        EXPECT_EQ(actions(), history);
+        EXPECT_EQ(current(), step);
+        undo();
+        EXPECT_EQ(rowTexts(), before);
+        EXPECT_LT(current(), step);
+    }
+    EXPECT_FALSE(form->BalloonTip);
+}
+
+// Rows a run changes while it has the inclusions expanded: an edit of the
+// user's keeps the history as expanding and folding rewrote it, and the user
+// is told of the steps that went; an object's new handle written into the rows
+// behind the history leaves it as it was.
+TEST_F(InclusionsTest, WhatARunChangesDecidesWhetherTheHistoryComesBack) {
+    const QString a = macro("a.mcr", {{"Commentaire", "a1"}, {"Commentaire", "a2"}});
+    static bool userEdits;
+    const HandlerSwap pause(runner(), int(Command::Pause), [](CommandCall& c) {
+        if (!userEdits) {
+            c.list->ReplaceHandle(7, 8);
+            return Done();
+        }
+        RowEditing().previousParams = Form1->ListView1->params(0);
+        RowEditing().modifying = true;
+        Form1->ListView1->setParams(0, "autre;");
+        Form1->SaveBeforeChange(0);
+        RowEditing().modifying = false;
+        return Done();
+    });
+    for (bool edits : {false, true}) {
+        SCOPED_TRACE(edits);
+        userEdits = edits;
+        setRows({{"Commentaire", "7;"}, {"Pause", "1;"}});
+        form->ResetHistory(UndoStep::NewMacro);
+        addAt(2, "Inclusion", a);
+        const QStringList history = actions();
+        run();
+        const QString first = edits ? "Commentaire|autre;" : "Commentaire|8;";
+        EXPECT_EQ(rowTexts(), QStringList({first, "Pause|1;", "Inclusion|" + a}));
+        if (edits) {
+            EXPECT_EQ(actions(), QStringList({"0 Nouvelle macro", "1 Valeur Initiale", "1 Modification"}));
+            ASSERT_TRUE(form->BalloonTip);
+            EXPECT_EQ(form->BalloonTip->text(), UndoDroppedText(1));
+            undo();
+            EXPECT_EQ(rowTexts(), QStringList({"Commentaire|7;", "Pause|1;", "Inclusion|" + a}));
+        } else {
+            EXPECT_EQ(actions(), history);
+            EXPECT_FALSE(form->BalloonTip);
+            undo();
+            EXPECT_EQ(rowTexts(), QStringList({first, "Pause|1;"}));
+        }
+    }
 }
 
 }  // namespace
