@@ -5,6 +5,8 @@
 #include "core/Inclusions.h"
 #include "core/MacroFile.h"
 #include "core/ProcessPriority.h"
+#include "core/RunControl.h"
+#include "core/Services.h"
 #include "ui/FileDialog.h"
 #include "ui/MacroFileView.h"
 #include "ui/Unit1.h"
@@ -20,8 +22,11 @@ using namespace macrofile;
 bool TForm1::SaveMacro(TListView* list) {
     if (!list) list = ListView1;
     if (SaveDialog1->FileName.isEmpty()) return Enregistersous1Click();
-    // Expanded inclusions are written folded; the list stays as it is, and so does its history.
-    const QVector<MacroCommand> rows = list == ListView1 ? FoldedRows(*Macro) : list->items().rows();
+    // Expanded inclusions are written folded; outside a run the list folds back too.
+    const bool expanded = list == ListView1 && !Macro->Includes.isEmpty();
+    const bool idle = Services().Run().State().Idle();
+    if (expanded && idle) UnloadInclusions();
+    const QVector<MacroCommand> rows = expanded && !idle ? FoldedRows(*Macro) : list->items().rows();
     const QString fileName = SaveDialog1->FileName;
     const int count = int(rows.size());
     const int infoAt = count > 1 ? int(QRandomGenerator::global()->bounded(count - 1)) : 0;

@@ -239,8 +239,8 @@ TEST_F(InclusionsTest, AMacroIncludingItselfIsNotExpandedAtAll) {
     EXPECT_TRUE(messages.shown[0].text.contains("s'inclut lui-même"));
 }
 
-// Ctrl+S always saves: the file gets the folded rows, and the list stays
-// expanded, during a run or not.
+// Ctrl+S always saves: the file gets the folded rows; outside a run the list
+// folds back, during one it stays as the run needs it.
 TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
     const QString a = macro("a.mcr", numbered("a", 2));
     const QString file = QDir(home.path()).filePath("m.mcr");
@@ -250,12 +250,11 @@ TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
     for (int state : {1, 0}) {
         QFile::remove(file);
         form->Charger1Click();
-        const QStringList expanded = rowTexts();
         RunState().ExecState = state;
         const QStringList written = saved();
         RunState().ExecState = 0;
         EXPECT_EQ(written, folded) << state;
-        EXPECT_EQ(rowTexts(), expanded) << state;
+        EXPECT_EQ(form->Macro->Includes.isEmpty(), state == 0) << state;
         EXPECT_FALSE(form->MacroChange()) << state;
         form->Dcharger1Click();
     }
@@ -263,8 +262,8 @@ TEST_F(InclusionsTest, SavingWhileExpandedWritesTheFoldedMacro) {
 }
 
 // A row of an included macro that a dialog changes, whatever it writes, stays a
-// row of that macro: the file saved has it folded away with the others, undone
-// or not, and the macro's own rows as they were.
+// row of that macro: saving folds it away with the others, undone or not, and
+// the macro's own rows are written as they were.
 TEST_F(InclusionsTest, RowsChangedByADialogStayIncluded) {
     const QString lib = macro("lib.mcr", {{"Commentaire", "inc1"},
                                           {"Commentaire", "inc2"},
@@ -309,9 +308,8 @@ TEST_F(InclusionsTest, RowsChangedByADialogStayIncluded) {
         undo();
         EXPECT_EQ(rowTexts(), expanded);
         redo();
-        const QStringList changed = rowTexts();
         EXPECT_EQ(saved(), own);
-        EXPECT_EQ(rowTexts(), changed);
+        EXPECT_EQ(rowTexts(), own);
     }
 }
 
@@ -444,37 +442,26 @@ TEST_F(InclusionsTest, StepsThatCanNoLongerBeReplayedGoAndTheUserIsTold) {
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
-// Running or saving leaves the list and its history as they were: undo then
-// undoes the last edit, whatever it was, and the user is told of nothing.
-TEST_F(InclusionsTest, RunningOrSavingLeavesTheHistoryAsItWas) {
+// A run expands the inclusions and folds them back on its own: the list and
+// its history come back as they were, undo then undoes the last edit, whatever
+// it was, and the user is told of nothing.
+TEST_F(InclusionsTest, RunningLeavesTheHistoryAsItWas) {
     const QString a = macro("a.mcr", {{"Commentaire", "a1"}, {"Commentaire", "a2"}});
     const QString b = macro("b.mcr", {{"Label", "b1"}});
     const QString m = macro("m.mcr", {{"Label", "L1"}, {"Inclusion", a}, {"Label", "L2"}});
-    struct Case {
-        const char* name;
-        bool expanded;  // "Charger" first
-        std::function<void()> change;
-        bool running;  // else Ctrl+S
-    };
-    const QVector<Case> cases = {
-        {"ligne Inclusion ajoutée, exécution", false, [&] { addAt(1, "Inclusion", b); }, true},
-        {"ligne Inclusion modifiée, exécution", false, [&] { modify(1, b); }, true},
-        {"ligne incluse modifiée, enregistrement", true, [&] { modify(2, "autre"); }, false},
-        {"ligne incluse validée telle quelle, enregistrement", true, [&] {
-             edit(1);
-             Form14->Button1Click();
-         }, false},
+    const QVector<QPair<const char*, std::function<void()>>> changes = {
+        {"ligne Inclusion ajoutée", [&] { addAt(1, "Inclusion", b); }},
+        {"ligne Inclusion modifiée", [&] { modify(1, b); }},
     };
     messages.answer = mrNo;  // opening the next case keeps the file as it is
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
         open(m);
-        if (c.expanded) form->Charger1Click();
         const QStringList before = rowTexts();
-        c.change();
+        change();
         const QStringList changed = rowTexts(), history = actions();
         const int step = current();
-        c.running ? run() : void(saved());
+        run();
         EXPECT_EQ(rowTexts(), changed);
         EXPECT_EQ(actions(), history);
         EXPECT_EQ(current(), step);
