@@ -60,7 +60,12 @@ bool refuseLongRow(const QString& keyword, const QString& params) {
     return true;
 }
 
-void notFound(const QString& path) { ShowMessage(u"Fichier "_s + path + u" introuvable."_s); }
+// What stops an export, said; false.
+bool failed(const QString& why) {
+    ShowMessage(why);
+    return false;
+}
+bool notFound(const QString& path) { return failed(u"Fichier "_s + path + u" introuvable."_s); }
 
 // A row after which the next two are the rows it chooses between.
 bool isCondition(const MacroCommand& row) { return row.keyword == u"Examine" || row.keyword == u"ScriptEval"; }
@@ -226,10 +231,7 @@ struct Packed {
 bool prepareSettings(const QString& scratch, const QVector<MacroCommand>& rows, QVector<Packed>& packed) {
     const QString config = scratch + u"/config.ini"_s;
     const QString active = ConfigFileName(EditedMacroPath());
-    if (QFileInfo::exists(active) && !QFile::copy(active, config)) {
-        notFound(active);
-        return false;
-    }
+    if (QFileInfo::exists(active) && !QFile::copy(active, config)) return notFound(active);
     QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     platform::IniFile ini(config);
     for (const char* section : {"DynOrder", "Recents", "Outils"}) ini.EraseSection(QLatin1String(section));
@@ -252,16 +254,10 @@ bool prepareSettings(const QString& scratch, const QVector<MacroCommand>& rows, 
     // They run in their host program, packed beside the program.
     if (!plugins.isEmpty()) {
         const QString host = PluginHostProgram();
-        if (host.isEmpty()) {
-            notFound(platform::programFile(QLatin1String(kPluginHostName)));
-            return false;
-        }
+        if (host.isEmpty()) return notFound(platform::programFile(QLatin1String(kPluginHostName)));
         plugins.append({host, u'\\' + QLatin1String(kPluginHostName)});
     }
-    if (!ini.UpdateFile()) {
-        ShowMessage(u"Fichier "_s + config + u" : "_s + ini.ErrorString());
-        return false;
-    }
+    if (!ini.UpdateFile()) return failed(u"Fichier "_s + config + u" : "_s + ini.ErrorString());
     packed.append({config, u"\\config.ini"_s});
     packed += plugins;
     return true;
@@ -314,18 +310,15 @@ bool RewriteExportPaths(const QVector<MacroCommand>& rows, const QString& prepar
     return QFileInfo::exists(preparedMacro);
 }
 
-void Exporterversexecutable1Click() {
-    if (!EditedMacro()) return;
+bool Exporterversexecutable1Click() {
+    if (!EditedMacro()) return false;
     const QString macro = ShownMacroPath(*EditedMacro());
-    if (!QFileInfo(macro).isFile()) {
-        notFound(macro);
-        return;
-    }
+    if (!QFileInfo(macro).isFile()) return notFound(macro);
     // The macros it includes are part of it, as a run expands them: the
     // loader of the exported program could not find them by their names.
     const QVector<MacroCommand> folded = FoldedRows(*EditedMacro());
     const QVector<MacroCommand> rows = ExpandedRows(folded, macro);
-    if (!Form33->CollectExportFiles(rows)) return;
+    if (!Form33->CollectExportFiles(rows)) return true;  // cancelled
     WorkingFiles work{withExtension(macro, u".AssignFileDirToVar"_s), withExtension(macro, u".~exe"_s)};
     QFile::remove(work.prepared);
     QFile::remove(work.container);
@@ -343,10 +336,8 @@ void Exporterversexecutable1Click() {
     }
     // Without a file to bind nor a macro included, the macro goes as its file holds it.
     const bool rewrite = anyChecked || rows != folded;
-    if (rewrite ? !RewriteExportPaths(rows, work.prepared) : !QFile::copy(macro, work.prepared)) {
-        if (!rewrite) notFound(macro);
-        return;
-    }
+    if (rewrite ? !RewriteExportPaths(rows, work.prepared) : !QFile::copy(macro, work.prepared))
+        return rewrite ? false : notFound(macro);
     packed.append({exportedProgram(), u"\\orvanel.exe"_s});
     packed.append({work.prepared, u'\\' + QFileInfo(macro).fileName()});
     const QString language = settings().Language;
@@ -356,8 +347,8 @@ void Exporterversexecutable1Click() {
         packed.append({file, u'\\' + language + u".lng"_s});
     }
     QTemporaryDir scratch;
-    if (!scratch.isValid()) return ShowMessage(u"Dossier temporaire impossible : "_s + scratch.errorString());
-    if (!prepareSettings(scratch.path(), rows, packed)) return;
+    if (!scratch.isValid()) return failed(u"Dossier temporaire impossible : "_s + scratch.errorString());
+    if (!prepareSettings(scratch.path(), rows, packed)) return false;
 
     try {
         TResourcesMaker maker(work.container, QString());
@@ -374,11 +365,12 @@ void Exporterversexecutable1Click() {
             maker.AddResource(p.source, p.entry, true);
         }
         if (!maker.MakeExe(platform::programFile(u"DivOV.exe"_s)))
-            return ShowMessage(u"L'exécutable n'a pas pu être créé : "_s + maker.LastError());
+            return failed(u"L'exécutable n'a pas pu être créé : "_s + maker.LastError());
         Form29->hide();
         MessageDlg(u"La macro a été exportée dans le programme "_s + withExtension(macro, u".exe"_s) + u'.',
                    MsgType::Information, mbOK);
+        return true;
     } catch (const EResourcesMaker& e) {
-        ShowMessage(u"Export impossible : "_s + e.Message);
+        return failed(u"Export impossible : "_s + e.Message);
     }
 }

@@ -23,5 +23,6 @@ bool RewriteExportPaths(const QVector<MacroCommand>& rows, const QString& prepar
 // The whole export, from the wizard to "<macro>.exe" beside the macro: the
 // rows of the macros it includes are packed in place of their "Inclusion"
 // rows, as a run expands them. Any failure is a message naming its file;
-// what the export wrote is removed.
-void Exporterversexecutable1Click();
+// what the export wrote is removed, and the answer is false (true: exported,
+// or cancelled in the wizard).
+bool Exporterversexecutable1Click();

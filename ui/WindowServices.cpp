@@ -5,6 +5,7 @@
 #include "core/Services.h"
 #include "core/Waits.h"
 #include "ui/FileDialog.h"
+#include "ui/Form.h"
 #include "ui/InputBox.h"
 #include "ui/Unit1.h"
 #include "ui/Unit29.h"
@@ -137,10 +138,13 @@ bool TWindowServices::AskText(const QString& caption, const QString& prompt, QSt
     return !offscreen() && RunInputBox(caption, prompt, text, password);
 }
 
-// A window shown during a run closes when the run stops.
+// A window shown during a run closes when the run stops. It shows over the
+// main window, or amid the screen when that is hidden (a run or an export
+// from the command line), never partly off the screen.
 void TWindowServices::ShowModal(QWidget& window) {
     if (EndRequested()) return;
     window.setWindowModality(Qt::ApplicationModal);
+    if (!window.isVisible()) PlaceNear(window, Form1.made() ? static_cast<const QWidget*>(Form1) : nullptr);
     window.show();
     if (!offscreen()) {
         const WaitEnd end(true, [] {});

@@ -24,6 +24,7 @@
 #include "tools/ModuleSup.h"
 #include "tools/OtherLang.h"
 #include "tools/Unit19.h"
+#include "tools/Export.h"
 #include "tools/Unit33.h"
 #include "ui/CrashViewer.h"
 #include "ui/DialogBackground.h"
@@ -134,13 +135,11 @@ std::optional<int> StartProgram(TForm1* main) {
     TRunState& run = main->Runner()->State();
     run.AutoRun = true;
     if (StartMode().exportOnOpen) {
-        QAction* exporter = ExportMenuItem();
-        if (!exporter) {
+        if (!ExportMenuItem()) {
             std::fputs("Orvanel : l'export vers un exécutable n'est pas disponible.\n", stderr);
             return 1;
         }
-        exporter->trigger();
-        return EndRequested() ? 1 : 0;
+        return Exporterversexecutable1Click() && !EndRequested() ? 0 : 1;
     }
     // The run closes the main window when it ends; without a run engine the program ends here.
     if (main->Execute1) main->Execute1->trigger();

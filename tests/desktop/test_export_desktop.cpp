@@ -138,6 +138,27 @@ TEST_F(ExportDesktop, EscapeInTheWizardCancelsItsDialogOnly) {
     EXPECT_FALSE(QFile::exists(home->filePath("essai.exe")));
 }
 
+// The wizard shows whole on the screen, though the main window stays hidden;
+// an export that fails (no stub to build on) says why and ends with status 1.
+TEST_F(ExportDesktop, AFailedExportEndsInErrorAfterAWizardShownWhole) {
+    const QString data = home->filePath("a.txt");
+    write(data, "x");
+    ASSERT_TRUE(QFile::remove(home->filePath("DivOV.exe")));
+    QProcess exporter;
+    const platform::HWND wizard = startExport(exporter, writeMacro({"Variable\tT;;Alpha;", "Lire\t" + data + ";T;1;"}));
+    ASSERT_NE(wizard, 0u) << "no wizard";
+    QRect frame;
+    ASSERT_TRUE(desk().GetWindowRect(wizard, frame));
+    EXPECT_TRUE(QRect(0, 0, desk().GetSystemMetrics(platform::SM_CXSCREEN), desk().GetSystemMetrics(platform::SM_CYSCREEN))
+                    .contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    desktoptest::keyInto(desk(), wizard, "Return");
+    ASSERT_TRUE(exporter.waitForFinished(60000)) << "the export did not end";
+    EXPECT_EQ(exporter.exitCode(), 1);
+    EXPECT_TRUE(QString::fromLocal8Bit(exporter.readAllStandardError()).contains("L'exécutable n'a pas pu être créé"));
+    EXPECT_FALSE(QFile::exists(home->filePath("essai.exe")));
+}
+
 TEST_F(ExportDesktop, CraftedResultsAreRefusedAndWriteNothing) {
     write(home->filePath("m.mcr"), "");
     write(home->filePath("x"), "hors du dossier");
