@@ -18,7 +18,9 @@
 #include <QProcess>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -85,6 +87,26 @@ private:
     rlimit limit_{};
     bool limited_ = false;
 };
+
+// What f writes on the standard error, through a pipe: no file-size limit
+// holds it back, as it would a file.
+QString standardErrorOf(const std::function<void()>& f) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return QString();
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(pipe[1], STDERR_FILENO);
+    ::close(pipe[1]);
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    ::close(pipe[0]);
+    return QString::fromLocal8Bit(said);
+}
 
 QVector<QPair<QString, QString>> typeRows(int count) {
     QVector<QPair<QString, QString>> rows;
@@ -221,9 +243,7 @@ TEST_F(FullDisk, TheOldPictureStaysAndALostRecoveryCopyIsSaid) {
         shown << messageTexts().join('|');
     }
     setRows(typeRows(3));
-    ::testing::internal::CaptureStderr();
-    WriteRecoveryCopy(true);
-    const QString said = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    const QString said = standardErrorOf([] { WriteRecoveryCopy(true); });
     freeDisk();
     desk().screenSize = screen;
 
