@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -252,8 +253,11 @@ TEST_F(FullDisk, TheOldPictureStaysAndALostRecoveryCopyIsSaid) {
                                       ". Arrêt de la macro. [Position 1]");
         EXPECT_EQ(readFile(pictures[i]), old) << pictures[i].toStdString();
     }
-    EXPECT_EQ(said, "Orvanel : la copie de récupération « " + path("m.mcr~") + " » n'a pas pu être écrite (" + reason +
-                        ") : les modifications non enregistrées sont perdues.\n");
+    // The program's own lines: a sanitizer or Qt may say something of theirs.
+    const QStringList ours = said.split(u'\n').filter(QRegularExpression("^Orvanel : "));
+    EXPECT_EQ(ours, QStringList({"Orvanel : la copie de récupération « " + path("m.mcr~") + " » n'a pas pu être écrite (" +
+                                 reason + ") : les modifications non enregistrées sont perdues."}))
+        << said.toStdString();
     RemoveRecoveryCopy();
 }
 
