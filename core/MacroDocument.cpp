@@ -2,7 +2,9 @@
 
 #include "core/CommandIcons.h"
 #include "core/Helpers.h"
+#include "core/MacroFileRecord.h"
 #include "core/Params.h"
+#include "platform/RegularFile.h"
 
 #include <utility>
 
@@ -39,7 +41,14 @@ void TMacroDocument::touched() { kindsValid_ = false; }
 void TMacroDocument::setPath(const QString& path) {
     if (path == path_) return;
     path_ = path;
+    fileDigest_.clear();
     emit pathChanged(path_);
+}
+
+bool TMacroDocument::fileChangedElsewhere() const {
+    if (path_.isEmpty() || fileDigest_.isEmpty()) return false;
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path_);
+    return bytes && FileDigest(*bytes) != fileDigest_;
 }
 
 void TMacroDocument::setPassword(const QString& password) {

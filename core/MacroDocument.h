@@ -141,7 +141,14 @@ public:
     // The file the rows were read from or last saved to, absolute; empty for a new macro.
     const QString& path() const { return path_; }
     bool hasFile() const { return !path_.isEmpty(); }
+    // Another file forgets what the last one held.
     void setPath(const QString& path);
+    // What its file held when read or saved here (its FileDigest), so that a
+    // save tells when another program wrote it since.
+    void setFileDigest(const QByteArray& digest) { fileDigest_ = digest; }
+    // Its file holds other bytes than those read or saved here. A file gone
+    // or unreadable, or never read nor saved here, is no such change.
+    bool fileChangedElsewhere() const;
 
     // The password its file is saved with; empty when the macro is not protected.
     const QString& password() const { return password_; }
@@ -206,6 +213,7 @@ private:
 
     QVector<MacroCommand> rows_;
     QString path_;
+    QByteArray fileDigest_;
     QString password_;
     bool protectSourceOnly_ = false;
     bool modified_ = false;

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/RegularFile.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 namespace {
@@ -33,6 +34,8 @@ QString getShortString(const char* in, int room, bool decode) {
 constexpr int kParamsOffset = 1 + TMacroFileRecord::kKeywordSize;
 }  // namespace
 
+QByteArray FileDigest(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+
 QByteArray CrypteBytes(QByteArray bytes) { return shifted(std::move(bytes), 1); }
 QByteArray DecrypteBytes(QByteArray bytes) { return shifted(std::move(bytes), -1); }
 
@@ -53,6 +56,7 @@ bool TMacroFileData::load(const QString& fileName, QString* error) {
     // A FIFO or a device would hold the opening or the reading for good.
     std::optional<QByteArray> bytes = platform::ReadRegularFile(fileName);
     bytes_ = bytes ? std::move(*bytes) : QByteArray();
+    digest_ = FileDigest(bytes_);
     if (!bytes) {
         if (error) *error = QStringLiteral("Impossible de lire le fichier %1.").arg(fileName);
         return false;

@@ -32,6 +32,9 @@ struct TMacroFileRecord {
 QByteArray CrypteBytes(QByteArray bytes);
 QByteArray DecrypteBytes(QByteArray bytes);
 
+// What a file holds, in short: equal digests, equal bytes.
+QByteArray FileDigest(const QByteArray& bytes);
+
 // Every whole record of a macro file, as stored.
 class TMacroFileData {
 public:
@@ -50,8 +53,11 @@ public:
     QString password() const;
     // An "Infos" record says "True".
     bool sourceOnly() const;
+    // The FileDigest of the whole file read, trailing bytes included.
+    const QByteArray& digest() const { return digest_; }
 
 private:
     QByteArray bytes_;
+    QByteArray digest_;
     int trailing_ = 0;
 };

@@ -23,6 +23,9 @@ constexpr BuiltIn kBuiltIn[] = {
      u"Cette macro comportent des erreurs, prennez contact avec le concepteur de la macro."},
     {u"Form1", u"Lng_NewMacro", u"Nouvelle macro"},
     {u"Form1", u"Lng_SaveBeforeQuit", u"Voulez-vous sauvegarder avant de quitter?"},
+    {u"Form1", u"Lng_ChangedElsewhere",
+     u"Le fichier « %s » a été modifié par un autre programme depuis son ouverture ou son dernier enregistrement. "
+     u"Voulez-vous l'écraser ?"},
     {u"Form1", u"Lng_State0", u"- Orvanel"},
     {u"Form1", u"Lng_State1", u"- Orvanel [En exécution]"},
     {u"Form1", u"Lng_State2", u"- Orvanel [Pas à pas]"},

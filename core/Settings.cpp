@@ -178,6 +178,9 @@ QString OwnSettingsFile(const QString& macroPath) {
     case platform::FileTrust::Missing: return QString();
     case platform::FileTrust::Link: why = QStringLiteral("est un lien"); break;
     case platform::FileTrust::OtherOwner: why = QStringLiteral("appartient à un autre utilisateur"); break;
+    case platform::FileTrust::WritableByGroup:
+        why = QStringLiteral("peut être modifié par d'autres utilisateurs de son groupe");
+        break;
     case platform::FileTrust::WritableByOthers: why = QStringLiteral("peut être modifié par tous les utilisateurs"); break;
     }
     static QSet<QString> said;  // once a file and a reason

@@ -67,10 +67,11 @@ void refreshStatusBar(TForm1& form) {
 
 // The macro now comes from fileName: status bar, titles and the save dialog.
 // Saves of it that a kill cut short left their temporary files beside it.
-void nameMacro(TForm1& form, const QString& fileName) {
+void nameMacro(TForm1& form, const QString& fileName, const QByteArray& digest) {
     const QFileInfo info(fileName);
     platform::RemoveStrayTemporaryFiles(info.absolutePath());
     form.Macro->setPath(info.absoluteFilePath());
+    form.Macro->setFileDigest(digest);
     QApplication::setApplicationName(info.fileName());
     form.setWindowTitle(form.GetStateCaption());
     form.SaveDialog1->FileName = info.absoluteFilePath();
@@ -136,7 +137,7 @@ int TForm1::OpenFileMacro(const QString& fileName, TListView* list, const QStrin
     if (openMacro) {
         Macro->setPassword(password);
         Macro->setProtectSourceOnly(data.sourceOnly());
-        nameMacro(*this, fileName);
+        nameMacro(*this, fileName, data.digest());
     }
     if (position < 0 && !(list->objectName() == u"ListView1" && StartMode().commandLineRun)) ControlAll(list);
     return finish(rows);
@@ -187,7 +188,7 @@ void TForm1::Ouvrir1Click() {
     ListView3->clear();
     ResetHistory(UndoStep::Open, fileName);
     if (RichEdit1) RichEdit1->clear();
-    nameMacro(*this, fileName);
+    nameMacro(*this, fileName, data.digest());
     {
         const HistoryPause history;  // off while the load works
         ReadOptions opt;

@@ -4,6 +4,8 @@
 #include "core/MacroDocument.h"
 #include "core/Inclusions.h"
 #include "core/MacroFile.h"
+#include "core/MacroFileRecord.h"
+#include "core/MessageTexts.h"
 #include "core/ProcessPriority.h"
 #include "core/RunControl.h"
 #include "core/Services.h"
@@ -38,6 +40,12 @@ bool TForm1::SaveMacro(TListView* list) {
                    MsgType::Warning, mbOK);
         return false;
     }
+    // Another program (another editor on the same macro) wrote the file since
+    // it was read or saved here: its changes go only when the user says so.
+    if (info.absoluteFilePath() == Macro->path() && Macro->fileChangedElsewhere() &&
+        MessageDlg(FormatMessageText(MainWindowText(QStringLiteral("Lng_ChangedElsewhere")), {fileName}),
+                   MsgType::Confirmation, mbYes | mbNo, QString(), mrNo) != mrYes)
+        return false;
 
     // The password goes before a command row: an empty macro is written without
     // it, and then nothing else is encoded either, so that it reads back.
@@ -63,6 +71,7 @@ bool TForm1::SaveMacro(TListView* list) {
     if (!SaveFile(fileName, out)) return false;  // the old file stays whole
     if (list == ListView1) {
         Macro->setPath(info.absoluteFilePath());
+        Macro->setFileDigest(FileDigest(out));
         QApplication::setApplicationName(info.fileName());
         setWindowTitle(GetStateCaption());
         Macro->setModified(false);

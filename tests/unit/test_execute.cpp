@@ -2,6 +2,7 @@
 // sounds, the tools menu and sub-macros; the real launchers without a shell.
 #include "core/MacroFileRecord.h"
 #include "core/Settings.h"
+#include "platform/FileTrust.h"
 #include "tests/support/TestServices.h"
 #include "tests/unit/RunTest.h"
 
@@ -211,6 +212,33 @@ TEST_F(Execute, ASubMacrosSettingsStayAfterItSeparatorIncluded) {
     EXPECT_EQ(settings().TypeTime, "3");
     EXPECT_EQ(settings().GeneralTime, "40");
     EXPECT_FALSE(RunState().RunEndedInError);
+}
+
+// A sub-macro's settings file that the users of a group its owner shares may
+// change is not read, and the run says so; its owner's private group may.
+TEST_F(Execute, ASubMacrosSettingsFileASharedGroupMayChangeIsNotRead) {
+    const QString sub = macro("sous.mcr", {{"Commentaire", "x"}});
+    const QString ini = file("sous.ini", "[Delais]\nType_time=3\n");
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                               QFile::WriteGroup | QFile::ReadOther));
+    const platform::Accounts system = platform::accounts();
+    platform::accounts().user = [](unsigned) { return platform::Accounts::User{"moi", 0}; };
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "a shared group" : "a private group");
+        platform::accounts().group = [shared](unsigned) {
+            return platform::Accounts::Group{"moi", shared ? QStringList{"moi", "autre"} : QStringList{"moi"}};
+        };
+        settings().TypeTime = "7";
+        ::testing::internal::CaptureStderr();
+        run({{"Execute", sub + ";"}});
+        const QString err = QString::fromStdString(::testing::internal::GetCapturedStderr());
+        EXPECT_EQ(settings().TypeTime, shared ? "7" : "3");
+        EXPECT_EQ(err, shared ? "Orvanel : le fichier de paramètres « " + ini +
+                                    " » peut être modifié par d'autres utilisateurs de son groupe : il n'est pas lu, "
+                                    "les paramètres du programme sont utilisés.\n"
+                              : "");
+    }
+    platform::accounts() = system;
 }
 
 TEST_F(Execute, ASubMacroWithoutIniKeepsTheCallersSettings) {

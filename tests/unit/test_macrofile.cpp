@@ -1,6 +1,7 @@
 #include "core/MacroFileRecord.h"
 #include "core/ProcessPriority.h"
 #include "tests/support/WatchedFifo.h"
+#include "platform/AtomicFile.h"
 #include "tests/unit/test_macrofile_support.h"
 #include "ui/Unit29.h"
 
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <QTreeWidget>
 
 namespace {
@@ -238,6 +241,110 @@ TEST_F(MacroFileTest, ReadOnlyOrFailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(QDir(path("dossier.mcr/dedans")).exists());
     EXPECT_TRUE(form->Macro->modified());
     EXPECT_EQ(QDir(home.path()).entryList({"*.mcr.*", "*~*"}, QDir::Files), QStringList());  // no temporary left
+}
+
+// Another program writes the file as a text editor would: in place, at the
+// same size, its time put back as it was.
+void rewriteInPlace(const QString& name, const QByteArray& bytes) {
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &before), 0);
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.size(), bytes.size());
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0), 0);
+}
+
+QString changedElsewhere(const QString& name) {
+    return "Le fichier « " + name + " » a été modifié par un autre programme depuis son ouverture ou son dernier "
+                                    "enregistrement. Voulez-vous l'écraser ?";
+}
+
+// Two editors on one macro: A saves its change to row 1, then B saves its
+// change to row 3. B asks before writing over A's save: "Non" keeps A's file
+// and B's rows as they are, "Oui" writes B's. However A wrote (a new file, or
+// the same one rewritten in place at the same size and time), B sees it;
+// nobody there to answer keeps the file. A's file gone, or B's own save, asks
+// nothing.
+TEST_F(MacroFileTest, ASaveOverAnotherProgramsSaveAsksFirst) {
+    const QString m = path("m.mcr");
+    const QByteArray opened = record("Type", "1;", false) + record("Type", "2;", false) + record("Type", "3;", false);
+    const QByteArray byA = record("Type", "1 par A;", false) + record("Type", "2;", false) + record("Type", "3;", false);
+    const QByteArray byB = record("Type", "1;", false) + record("Type", "2;", false) + record("Type", "3 par B;", false);
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        bool asks;
+    } ways[] = {
+        {"A replaces the file", [&] { ASSERT_TRUE(platform::WriteFileAtomically(m, byA)); }, true},
+        {"A rewrites it in place", [&] { rewriteInPlace(m, byA); }, true},
+        {"A deletes it", [&] { QFile::remove(m); }, false},
+        {"nobody writes it", [] {}, false},
+    };
+    for (const auto& way : ways) {
+        for (const int answer : {int(mrNo), int(mrYes)}) {
+            SCOPED_TRACE(std::string(way.what) + ", " + AnswerName(answer).toStdString());
+            writeFile(m, opened);
+            messages.answer = mrNo;  // B's rows of the last round are not saved
+            ASSERT_EQ(form->OpenFileMacro(m, form->ListView1, QString(), -1), 3);
+            form->ListView1->items().setParams(2, "3 par B;");
+            way.write();
+            const QByteArray before = ReadBytes(m);
+            messages.shown.clear();
+            messages.answer = answer;
+            const bool writes = !way.asks || answer == mrYes;
+            EXPECT_EQ(form->Enregistrer1Click(), writes);
+            EXPECT_EQ(messages.texts(), way.asks ? QStringList({changedElsewhere(m)}) : QStringList());
+            if (way.asks) EXPECT_EQ(messages.shown.value(0).defaultAnswer, mrNo);  // nobody there: "Non"
+            EXPECT_EQ(ReadBytes(m), writes ? byB : before);
+            EXPECT_EQ(rowTexts(), QStringList({"Type|1;", "Type|2;", "Type|3 par B;"}));
+            if (!writes) continue;
+            messages.shown.clear();
+            EXPECT_TRUE(form->Enregistrer1Click());
+            EXPECT_EQ(messages.texts(), QStringList());
+        }
+    }
+}
+
+// Save As onto the macro's own file asks as a save does; another file is the
+// macro's from then on, asked about when another program writes it. Leaving
+// the macro, "Oui" to the save question and "Non" to this one keep it open.
+TEST_F(MacroFileTest, SaveAsAndLeavingAskBeforeWritingOverAnotherProgramsSave) {
+    const QString m = path("m.mcr"), other = path("autre.mcr");
+    writeFile(m, record("Type", "1;", false));
+    ASSERT_EQ(form->OpenFileMacro(m, form->ListView1, QString(), -1), 1);
+    form->ListView1->items().setParams(0, "1 par B;");
+    writeFile(m, record("Type", "1 par A;", false));
+    messages.answer = mrNo;
+    saveAnswer = m;
+    EXPECT_FALSE(form->Enregistersous1Click());
+    EXPECT_TRUE(messages.texts().contains(changedElsewhere(m)));
+    EXPECT_EQ(ReadBytes(m), record("Type", "1 par A;", false));
+
+    messages.shown.clear();
+    messages.answer = mrYes;
+    saveAnswer = other;
+    EXPECT_TRUE(form->Enregistersous1Click());
+    EXPECT_FALSE(messages.texts().contains(changedElsewhere(other)));
+    EXPECT_EQ(ReadBytes(m), record("Type", "1 par A;", false));
+    EXPECT_EQ(ReadBytes(other), record("Type", "1 par B;", false));
+
+    form->ListView1->items().setParams(0, "1 par B encore;");
+    writeFile(other, record("Type", "1 par A;", false));
+    messages.shown.clear();
+    testServices().onMessage = [&](const MessageRequest& r) {
+        messages.shown << r;
+        return r.text == changedElsewhere(other) ? int(mrNo) : int(mrYes);
+    };
+    form->show();
+    form->close();
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Voulez-vous sauvegarder avant de quitter?", changedElsewhere(other)}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(ReadBytes(other), record("Type", "1 par A;", false));
+    EXPECT_EQ(rowTexts(), QStringList({"Type|1 par B encore;"}));
 }
 
 TEST_F(MacroFileTest, ChangeTestIgnoresObjectIdentityAndTrailingRecords) {

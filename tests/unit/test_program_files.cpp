@@ -38,6 +38,27 @@ protected:
 
 enum class Planted { SymbolicLink, HardLink };
 
+// The user "moi", of primary group `primary`, and what the group lookup
+// answers for any group; the system's lookups come back at the end of the scope.
+class AccountsInPlace {
+public:
+    AccountsInPlace() : kept_(platform::accounts()) {}
+    ~AccountsInPlace() { platform::accounts() = kept_; }
+    static void put(unsigned primary, std::optional<platform::Accounts::Group> group) {
+        platform::accounts().user = [primary](unsigned) { return platform::Accounts::User{"moi", primary}; };
+        platform::accounts().group = [group](unsigned) { return group; };
+    }
+
+private:
+    platform::Accounts kept_;
+};
+
+unsigned groupOf(const QString& path) {
+    struct stat st;
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_gid;
+}
+
 void plant(Planted kind, const QString& target, const QString& name) {
     QFile::remove(name);
     if (kind == Planted::SymbolicLink) ASSERT_TRUE(QFile::link(target, name));
@@ -103,9 +124,10 @@ TEST_F(ProgramFiles, ALinkAtANameTheProgramPicksLeavesWhatItNamesAsItWas) {
     }
 }
 
-// A settings file beside the macro that another user owns, that any user
-// may change, or that is a link, is not read: the run says so and goes on
-// with the program's settings ("Rapport" and its file untouched).
+// A settings file beside the macro that another user owns, that any user or
+// the users of a group the owner shares may change, or that is a link, is not
+// read: the run says so and goes on with the program's settings ("Rapport"
+// and its file untouched). One the owner's private group may change is read.
 TEST_F(ProgramFiles, ASettingsFileOthersMayHavePutBesideAMacroIsNotRead) {
     const QString macro = inShared("m.mcr");
     const QString own = inShared("m.ini");
@@ -124,12 +146,27 @@ TEST_F(ProgramFiles, ASettingsFileOthersMayHavePutBesideAMacroIsNotRead) {
         {"the user's own", [&] { write(own, planted); setMode(own, 0644); }, ""},
         {"writable by others", [&] { write(own, planted); setMode(own, 0666); },
          "peut être modifié par tous les utilisateurs"},
+        {"writable by the owner's private group",
+         [&] {
+             write(own, planted);
+             setMode(own, 0664);
+             AccountsInPlace::put(groupOf(own), platform::Accounts::Group{"moi", {"moi"}});
+         },
+         ""},
+        {"writable by a group others belong to",
+         [&] {
+             write(own, planted);
+             setMode(own, 0664);
+             AccountsInPlace::put(groupOf(own), platform::Accounts::Group{"moi", {"moi", "autre"}});
+         },
+         "peut être modifié par d'autres utilisateurs de son groupe"},
         {"a link", [&] { ASSERT_TRUE(QFile::link(file("autre.ini"), own)); }, "est un lien"},
         {"another user's", [&] { ASSERT_TRUE(QFile::copy(file("autre.ini"), own)); }, "appartient à un autre utilisateur"},
     };
     for (const Case& c : cases) {
         if (c.reason.startsWith("appartient") && !canChown) continue;  // as a user, the seam below
         SCOPED_TRACE(c.what);
+        const AccountsInPlace system;
         QFile::remove(own);
         c.plant();
         if (c.reason.startsWith("appartient"))
@@ -155,6 +192,56 @@ TEST_F(ProgramFiles, ASettingsFileOthersMayHavePutBesideAMacroIsNotRead) {
     // Whoever runs the test: a file is another user's to all but its owner.
     EXPECT_EQ(platform::TrustOf(file("autre.ini"), platform::CurrentUser() + 1), platform::FileTrust::OtherOwner);
     settings() = defaultSettings();
+}
+
+// A file its group may change is its user's own only when that group is the
+// user's private one: the primary group or one named after the user, with
+// nobody else in it, listed or by primary group.
+TEST_F(ProgramFiles, AFileItsGroupMayChangeIsItsUsersOwnOnlyInAPrivateGroup) {
+    using platform::FileTrust;
+    const QString path = file("m.ini");
+    write(path, "[Control]\r\n");
+    const unsigned gid = groupOf(path), elsewhere = gid + 1;
+    using Group = platform::Accounts::Group;
+    const struct {
+        const char* what;
+        mode_t mode;
+        unsigned primary;           // the user's primary group
+        std::optional<Group> group;  // what the lookup says of the file's group
+        FileTrust trust;
+    } cases[] = {
+        {"not writable by its group", 0644, elsewhere, Group{"équipe", {"moi", "autre"}}, FileTrust::Own},
+        {"the primary group, the user alone", 0664, gid, Group{"users", {"moi"}}, FileTrust::Own},
+        {"named after the user, nobody in it", 0664, elsewhere, Group{"moi", {}}, FileTrust::Own},
+        {"the primary group, another listed", 0664, gid, Group{"moi", {"moi", "autre"}}, FileTrust::WritableByGroup},
+        {"named after the user, another's primary group", 0664, elsewhere, Group{"moi", {"autre"}},
+         FileTrust::WritableByGroup},
+        {"another group, nobody in it", 0664, elsewhere, Group{"équipe", {}}, FileTrust::WritableByGroup},
+        {"a group the system does not know", 0664, gid, std::nullopt, FileTrust::WritableByGroup},
+        {"writable by all as well", 0666, gid, Group{"moi", {"moi"}}, FileTrust::WritableByOthers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AccountsInPlace system;
+        AccountsInPlace::put(c.primary, c.group);
+        setMode(path, c.mode);
+        EXPECT_EQ(platform::TrustOf(path), c.trust);
+    }
+    // A user the system does not know has no private group.
+    const AccountsInPlace system;
+    AccountsInPlace::put(gid, platform::Accounts::Group{"moi", {"moi"}});
+    platform::accounts().user = [](unsigned) { return std::optional<platform::Accounts::User>(); };
+    setMode(path, 0664);
+    EXPECT_EQ(platform::TrustOf(path), FileTrust::WritableByGroup);
+}
+
+// The system's lookups: the user's primary group counts the user among its members.
+TEST_F(ProgramFiles, TheSystemsGroupOfAUserCountsThatUser) {
+    const std::optional<platform::Accounts::User> me = platform::accounts().user(platform::CurrentUser());
+    ASSERT_TRUE(me) << "the test runs as a user of the system's user database";
+    const std::optional<platform::Accounts::Group> primary = platform::accounts().group(me->group);
+    ASSERT_TRUE(primary);
+    EXPECT_TRUE(primary->members.contains(me->name));
 }
 
 // The file dialog asks before replacing a file that exists; a link that
