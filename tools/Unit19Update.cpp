@@ -1,6 +1,7 @@
 // The update check of the "Mise à jour" tab: one GET of "update.ini" from the
 // update server into memory, the news of the releases after this one, and
 // the offer to open the installer's address. Nothing is installed here.
+#include "core/BuildInfo.h"
 #include "core/Dialogs.h"
 #include "core/Services.h"
 #include "platform/Cp1252.h"
@@ -15,9 +16,6 @@
 #include <QUrl>
 
 namespace {
-// The date of this release.
-const QDate kBuildDate(2008, 6, 26);
-
 // A line "dd/mm/yy" that names a real day (two-digit years within fifty years of today).
 QDate releaseDate(const QString& line) {
     static const QRegularExpression pattern(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
@@ -74,9 +72,10 @@ bool HttpGetToStream(const QUrl& url, QByteArray& into, QString& error, const Ht
 
 bool UpdateNews(const QStringList& lines, QStringList& news) {
     news.clear();
+    const QDate thisRelease = releaseDate(ProgramBuildDate());
     for (const QString& line : lines) {
         const QDate day = releaseDate(line);
-        if (day.isValid() && day <= kBuildDate) break;
+        if (day.isValid() && day <= thisRelease) break;
         news << line;
     }
     const bool any = std::any_of(news.cbegin(), news.cend(), [](const QString& l) { return !l.isEmpty(); });
