@@ -99,12 +99,14 @@ public:
     // The triggers of the open macro and of the others, as the last load read them.
     platform::TLaunchList MacroLaunches, OtherLaunches;
     void ReadLaunchFile();
-    // Writes "Launch.dat" (the other macros' records first); false, said, when it failed.
+    // Writes "Launch.dat" (the other macros' records first) unless it holds
+    // them already, byte for byte: true when it was written; false, said,
+    // when writing failed.
     bool WriteLaunchFile();
     void ListLaunches();
-    // Tells a running scheduler that "Launch.dat" changed, or starts one when
-    // there are triggers (said when it cannot).
-    void NotifyScheduler();
+    // Tells a running scheduler that "Launch.dat" may have changed, or starts
+    // one when triggers were just written (said when it cannot).
+    void NotifyScheduler(bool launchesWritten);
     // The update check (tools/Unit19Update.cpp).
     void Button7Click();
 
