@@ -230,9 +230,9 @@ private:
 
 constexpr WindowRef<TForm19> Form19{19};
 
-// The automatic update check; run once the editor opens (never before a
-// run without the editor, so that nothing waits on the network first). The
-// options dialog is made only when a check is due.
+// The automatic update check, due by the settings in force (the program's
+// "config.ini" at start-up), followed by "Valider", which stores the day of
+// the check. The options dialog is made only when a check is due.
 void AutoUpdateCheck();
 
 // The colours of the settings file in use: the background curves' and, on

@@ -4,11 +4,13 @@
 #include "core/BuildInfo.h"
 #include "core/Dialogs.h"
 #include "core/Services.h"
+#include "core/Settings.h"
+#include "core/Waits.h"
 #include "platform/Cp1252.h"
 #include "tools/Unit19.h"
 #include "tools/UpdateCheck.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -56,10 +58,10 @@ bool HttpGetToStream(const QUrl& url, QByteArray& into, QString& error, const Ht
     QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
         drop(QStringLiteral("pas de réponse complète en %1 s").arg(limits.deadlineMs / 1000.0));
     });
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Waits as every wait does: the end of the program ends it at once.
+    const WaitEnd end(false, [&] { drop(QStringLiteral("recherche interrompue, le programme s'arrête")); });
     deadline.start(limits.deadlineMs);
-    if (!reply->isFinished()) loop.exec();
+    while (refused.isEmpty() && !reply->isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (refused.isEmpty() && reply->error() == QNetworkReply::NoError) body += reply->read(limits.maxBytes + 1 - body.size());
     if (refused.isEmpty() && body.size() > limits.maxBytes) refused = tooLong;
     error.clear();
@@ -85,6 +87,7 @@ bool UpdateNews(const QStringList& lines, QStringList& news) {
 }
 
 void TForm19::Button7Click() {
+    settings().UpdateCheckDone = true;  // failed or not, the check is done for its period
     Memo1->clear();
     Button7->setEnabled(false);
     Label33->setText(QStringLiteral("Status : Attendez SVP"));
@@ -97,8 +100,6 @@ void TForm19::Button7Click() {
     const bool newer = UpdateNews(platform::cp1252Lines(text), news);
     Memo1->setPlainText(news.join(u'\n'));
     if (isVisible() && PageControl1->currentWidget() == TabSheet6) Memo1->setFocus();
-    if (!fetched) return;  // the date of the last check stays
-    settings().UpdateCheckDone = true;
     if (newer && MessageDlg(QStringLiteral("Une version plus recente de Orvanel existe. Voulez vous la télécharger ?"),
                             MsgType::Confirmation, mbYes | mbNo, QString(), mrNo) == mrYes)
         Services().OpenUrl(QUrl(UpdateServer() + QStringLiteral("/Download/Orvanel_install.exe")));

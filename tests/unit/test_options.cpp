@@ -689,7 +689,8 @@ TEST_F(OptionsTest, UpdateCheckShowsTheNewsOfLaterReleasesOnly) {
     EXPECT_TRUE(testServices().openedUrls[0].toString().endsWith("/Download/Orvanel_install.exe"));
     messages.answer = mrNone;
 
-    // A server that does not answer: the reason, no update found, the date of the last check kept.
+    // A server that does not answer: the reason, no update found, and the
+    // check done all the same: "Valider" stores its day.
     write(config(), "[MAJ]\r\nDateVerif=01/01/09\r\n");
     Form19->LoadOptions(QString());
     settings().UpdateCheckDone = false;  // as at start-up, before any check
@@ -699,8 +700,10 @@ TEST_F(OptionsTest, UpdateCheckShowsTheNewsOfLaterReleasesOnly) {
     EXPECT_TRUE(Form19->Label33->text().startsWith("Erreur : ")) << Form19->Label33->text().toStdString();
     EXPECT_EQ(Form19->Memo1->toPlainText(), "Aucune mise à jour n'a été trouvée sur le serveur.\n");
     EXPECT_TRUE(messages.shown.isEmpty());
+    const QString today = QDate::currentDate().toString("dd/MM/yy");
+    EXPECT_EQ(Form19->Label36->text(), today);
     Form19->Button1Click();
-    EXPECT_EQ(value(config(), "MAJ", "DateVerif"), "01/01/09");
+    EXPECT_EQ(value(config(), "MAJ", "DateVerif"), today);
     qunsetenv("ORVANEL_UPDATE_URL");
 }
 
