@@ -1,7 +1,5 @@
 #include "core/BuildInfo.h"
 
-#include "BuildDate.h"
-
 QString ProgramVersionText() { return QStringLiteral(ORVANEL_VERSION); }
 
-QString ProgramBuildDate() { return QStringLiteral(ORVANEL_BUILD_DATE); }
+QString ProgramBuildDate() { return QStringLiteral("26/06/08"); }

@@ -1,8 +1,9 @@
 #pragma once
-// What the build says of the program: its version (the project's version)
-// and the day it was built.
+// What the program says of itself: its version (the project's version) and
+// the date of this release.
 #include <QString>
 
 QString ProgramVersionText();
-// "dd/mm/yy".
+// The date of this release, "dd/mm/yy": what the About box and the options
+// show, and what the update check takes news to be newer than.
 QString ProgramBuildDate();

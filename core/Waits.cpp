@@ -30,3 +30,14 @@ void StopRunAtRequest(const QString& why) {
     if (Unattended()) return RequestEnd(why);
     Services().Run().Stop1Click();
 }
+
+WaitEnd::WaitEnd(bool runWait, std::function<void()> end)
+    : runWait_(runWait && Services().Run().State().MacroRunning), end_(std::move(end)) {
+    startTimer(50);
+}
+
+bool WaitEnd::reached() const { return EndRequested() || (runWait_ && !Services().Run().State().MacroRunning); }
+
+void WaitEnd::timerEvent(QTimerEvent*) {
+    if (reached()) end_();
+}

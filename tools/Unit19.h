@@ -99,12 +99,14 @@ public:
     // The triggers of the open macro and of the others, as the last load read them.
     platform::TLaunchList MacroLaunches, OtherLaunches;
     void ReadLaunchFile();
-    // Writes "Launch.dat" (the other macros' records first); false, said, when it failed.
+    // Writes "Launch.dat" (the other macros' records first) unless it holds
+    // them already, byte for byte: true when it was written; false, said,
+    // when writing failed.
     bool WriteLaunchFile();
     void ListLaunches();
-    // Tells a running scheduler that "Launch.dat" changed, or starts one when
-    // there are triggers (said when it cannot).
-    void NotifyScheduler();
+    // Tells a running scheduler that "Launch.dat" may have changed, or starts
+    // one when triggers were just written (said when it cannot).
+    void NotifyScheduler(bool launchesWritten);
     // The update check (tools/Unit19Update.cpp).
     void Button7Click();
 
@@ -228,9 +230,9 @@ private:
 
 constexpr WindowRef<TForm19> Form19{19};
 
-// The automatic update check; run once the editor opens (never before a
-// run without the editor, so that nothing waits on the network first). The
-// options dialog is made only when a check is due.
+// The automatic update check, due by the settings in force (the program's
+// "config.ini" at start-up), followed by "Valider", which stores the day of
+// the check. The options dialog is made only when a check is due.
 void AutoUpdateCheck();
 
 // The colours of the settings file in use: the background curves' and, on

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramMessages.h"
+#include "platform/RegularFile.h"
 #include "tools/Unit19.h"
 #include "ui/EditorHost.h"
 
@@ -62,8 +63,12 @@ void TForm19::ReadLaunchFile() {
 
 bool TForm19::WriteLaunchFile() {
     if (!launchesRead_) return false;  // never replace a file that could not be read
+    const TLaunchList records = OtherLaunches + MacroLaunches;
+    QByteArray bytes;
+    for (const TLaunchRecord& r : records) bytes += r.bytes();
+    if (ReadRegularFile(launchFilePath()) == bytes) return false;
     QString error;
-    if (WriteLaunchRecords(launchFilePath(), OtherLaunches + MacroLaunches, &error)) return true;
+    if (WriteLaunchRecords(launchFilePath(), records, &error)) return true;
     MessageDlg(QStringLiteral("« %1 » n'a pas pu être enregistré : %2").arg(launchFilePath(), error), MsgType::Error, mbOK);
     return false;
 }
@@ -79,15 +84,15 @@ void TForm19::ListLaunches() {
         if (r.path() == path) ListBox5->addItem(describe(r));
 }
 
-// A running scheduler reads the file again; with triggers and none running,
-// one is started, which reads it first thing.
-void TForm19::NotifyScheduler() {
+// A running scheduler reads the file again; with triggers just written and
+// none running, one is started, which reads it first thing.
+void TForm19::NotifyScheduler(bool launchesWritten) {
     Platform& desk = desktop();
     if (const HWND window = desk.FindProgramWindow(kLaunchClass)) {
         desk.PostClientMessage(window, WM_LAUNCHCHANGED, 0, 0);
         return;
     }
-    if (MacroLaunches.isEmpty() && OtherLaunches.isEmpty()) return;
+    if (!launchesWritten || (MacroLaunches.isEmpty() && OtherLaunches.isEmpty())) return;
     if (const int result = desk.StartProgram(schedulerProgram(), {}); result != LAUNCH_OK)
         MessageDlg(QStringLiteral("Le planificateur de tâches « %1 » n'a pas pu être lancé : %2\nLes lancements "
                                   "enregistrés n'auront lieu qu'une fois le planificateur lancé.")

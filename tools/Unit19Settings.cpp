@@ -142,11 +142,11 @@ void TForm19::StoreSettings() {
 }
 
 void TForm19::Button1Click() {
-    WriteLaunchFile();
+    const bool launchesWritten = WriteLaunchFile();
     StoreSettings();
     SaveSettings();
     LoadOptions(QString());
-    NotifyScheduler();
+    NotifyScheduler(launchesWritten);
     close();
 }
 

@@ -1,13 +1,16 @@
 // The update check of the "Mise à jour" tab: one GET of "update.ini" from the
 // update server into memory, the news of the releases after this one, and
 // the offer to open the installer's address. Nothing is installed here.
+#include "core/BuildInfo.h"
 #include "core/Dialogs.h"
 #include "core/Services.h"
+#include "core/Settings.h"
+#include "core/Waits.h"
 #include "platform/Cp1252.h"
 #include "tools/Unit19.h"
 #include "tools/UpdateCheck.h"
 
-#include <QEventLoop>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -15,9 +18,6 @@
 #include <QUrl>
 
 namespace {
-// The date of this release.
-const QDate kBuildDate(2008, 6, 26);
-
 // A line "dd/mm/yy" that names a real day (two-digit years within fifty years of today).
 QDate releaseDate(const QString& line) {
     static const QRegularExpression pattern(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
@@ -58,10 +58,10 @@ bool HttpGetToStream(const QUrl& url, QByteArray& into, QString& error, const Ht
     QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
         drop(QStringLiteral("pas de réponse complète en %1 s").arg(limits.deadlineMs / 1000.0));
     });
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Waits as every wait does: the end of the program ends it at once.
+    const WaitEnd end(false, [&] { drop(QStringLiteral("recherche interrompue, le programme s'arrête")); });
     deadline.start(limits.deadlineMs);
-    if (!reply->isFinished()) loop.exec();
+    while (refused.isEmpty() && !reply->isFinished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (refused.isEmpty() && reply->error() == QNetworkReply::NoError) body += reply->read(limits.maxBytes + 1 - body.size());
     if (refused.isEmpty() && body.size() > limits.maxBytes) refused = tooLong;
     error.clear();
@@ -74,9 +74,10 @@ bool HttpGetToStream(const QUrl& url, QByteArray& into, QString& error, const Ht
 
 bool UpdateNews(const QStringList& lines, QStringList& news) {
     news.clear();
+    const QDate thisRelease = releaseDate(ProgramBuildDate());
     for (const QString& line : lines) {
         const QDate day = releaseDate(line);
-        if (day.isValid() && day <= kBuildDate) break;
+        if (day.isValid() && day <= thisRelease) break;
         news << line;
     }
     const bool any = std::any_of(news.cbegin(), news.cend(), [](const QString& l) { return !l.isEmpty(); });
@@ -86,6 +87,7 @@ bool UpdateNews(const QStringList& lines, QStringList& news) {
 }
 
 void TForm19::Button7Click() {
+    settings().UpdateCheckDone = true;  // failed or not, the check is done for its period
     Memo1->clear();
     Button7->setEnabled(false);
     Label33->setText(QStringLiteral("Status : Attendez SVP"));
@@ -98,8 +100,6 @@ void TForm19::Button7Click() {
     const bool newer = UpdateNews(platform::cp1252Lines(text), news);
     Memo1->setPlainText(news.join(u'\n'));
     if (isVisible() && PageControl1->currentWidget() == TabSheet6) Memo1->setFocus();
-    if (!fetched) return;  // the date of the last check stays
-    settings().UpdateCheckDone = true;
     if (newer && MessageDlg(QStringLiteral("Une version plus recente de Orvanel existe. Voulez vous la télécharger ?"),
                             MsgType::Confirmation, mbYes | mbNo, QString(), mrNo) == mrYes)
         Services().OpenUrl(QUrl(UpdateServer() + QStringLiteral("/Download/Orvanel_install.exe")));

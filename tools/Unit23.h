@@ -1,5 +1,5 @@
 #pragma once
-// The About box: the program's icon, name, version and build date, the
+// The About box: the program's icon, name, version and release date, the
 // system, the physical memory, the processor load of the machine and of this
 // process refreshed every second, and the process priority. Its texts are
 // those of the language file (section "Form23").
@@ -24,7 +24,7 @@ public:
     void Timer1Timer();
 
     QLabel* Image1 = nullptr;                                            // the program's icon
-    QLabel *Label1 = nullptr, *Label15 = nullptr, *Label3 = nullptr;     // name, version, build date
+    QLabel *Label1 = nullptr, *Label15 = nullptr, *Label3 = nullptr;     // name, version, release date
     QLabel* Label5 = nullptr;                                            // "Windows version : " and the system
     QLabel *Label7 = nullptr, *Label6 = nullptr;                         // "Noyau :" and the kernel
     QLabel *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr;  // memory load, total, available

@@ -30,25 +30,6 @@ namespace {
 // program is ending.
 bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen") || EndRequested(); }
 
-// A wait of the run ends with the run; every wait ends with the program.
-// Its timer also wakes a loop that waits for events, to look.
-class WaitEnd : public QObject {
-public:
-    WaitEnd(bool runWait, std::function<void()> end) : runWait_(runWait && Services().Run().State().MacroRunning), end_(std::move(end)) {
-        startTimer(50);
-    }
-    bool reached() const { return EndRequested() || (runWait_ && !Services().Run().State().MacroRunning); }
-
-protected:
-    void timerEvent(QTimerEvent*) override {
-        if (reached()) end_();
-    }
-
-private:
-    bool runWait_;
-    std::function<void()> end_;
-};
-
 struct ButtonMap {
     int ours;
     QMessageBox::StandardButton qt;

@@ -73,7 +73,9 @@ TForm1* CreateForms(AppServices& services) {
     InstallExportMenu();
     QObject::connect(&settingsNotifier(), &TSettingsNotifier::loaded, main, ApplyGeneralColors);
     main->FormCreate();
-    LoadSettings();  // from the settings file the main window names
+    LoadSettings();  // from the settings file the main window names: "config.ini", no macro is open yet
+    // Before the command line is read: so also before a run without the editor.
+    AutoUpdateCheck();
     return main;
 }
 
@@ -121,13 +123,13 @@ void endOnDisplayLost() {
 
 std::optional<int> StartProgram(TForm1* main) {
     qApp->installEventFilter(new EndOnEscape(main));
+    if (EndRequested()) return 1;  // during the update check: nothing is opened or run
     if (!main->InitForm1()) return EndRequested() ? 1 : 2;
     if (main->CommandLineFile.isEmpty() || StartMode().editOnOpen) {
         main->show();
         main->Runner()->HotKeys().TellRefusedHotKeys();
         StartRecoveryCopies(*main);
         OfferRecoveryCopies();
-        AutoUpdateCheck();
         return std::nullopt;
     }
     // A macro without the editor: the window stays hidden, the list too (no history).

@@ -119,8 +119,8 @@ TEST_F(Waits, TerminationSignalsEndEveryWait) {
     }
 }
 
-// A box at start-up (the settings cannot be written on a full disk) does
-// not keep the editor from ending on SIGTERM.
+// A box at start-up (after the update check, the settings cannot be written
+// on a full disk) does not keep the editor from ending on SIGTERM.
 TEST_F(Waits, TheEditorOnAFullDiskEndsOnSigterm) {
     if (!desktoptest::run("unshare", {"-rm", "true"})) GTEST_SKIP() << "no private mount here";
     QFile config(home->filePath("config.ini"));
@@ -140,7 +140,7 @@ TEST_F(Waits, TheEditorOnAFullDiskEndsOnSigterm) {
                "exec \"$@\"\n");
     file.close();
     Started program(home->path(), {"-rm", "sh", script, ORVANEL_PROGRAM}, "unshare");
-    ASSERT_NE(program.window(desk(), "Nouvelle macro"), 0u) << "the editor says the settings cannot be written";
+    ASSERT_NE(program.window(desk(), "Orvanel"), 0u) << "the program says the settings cannot be written";
     program.expectEndOn(SIGTERM);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/fake/FakePlatform.h"
 #include "tests/support/TestSupport.h"
 #include "tools/ModuleSup.h"
+#include "tools/Unit19.h"
 #include "tools/Unit23.h"
+#include "tools/UpdateCheck.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,10 +61,9 @@ TEST_F(AboutTest, TheBoxSaysWhatProgramItIsAndCloses) {
     QApplication::setWindowIcon(before);
     EXPECT_FALSE(Form23->Image1->pixmap().isNull());
     EXPECT_EQ(Form23->Label1->text(), "Orvanel");
-    EXPECT_EQ(Form23->Label15->text(), "Version " + ProgramVersionText());
-    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+").match(ProgramVersionText()).hasMatch()) << ProgramVersionText().toStdString();
-    EXPECT_EQ(Form23->Label3->text(), "Dernière mise à jour : " + ProgramBuildDate());
-    EXPECT_TRUE(QDate::fromString(ProgramBuildDate(), "dd/MM/yy").isValid()) << ProgramBuildDate().toStdString();
+    EXPECT_EQ(Form23->Label15->text(), "Version " + ProgramVersionText() + " BETA");
+    EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+$").match(ProgramVersionText()).hasMatch()) << ProgramVersionText().toStdString();
+    EXPECT_EQ(Form23->Label3->text(), "Dernière mise à jour : 26/06/08");
     EXPECT_EQ(Form23->Label17->buddy(), Form23->ComboBox1);
     EXPECT_FALSE(Form23->Label17->text().isEmpty());
     Form23->Button1->click();
@@ -77,8 +78,8 @@ TEST_F(AboutTest, TheLanguageFileGivesTheBoxItsTexts) {
     LoadLanguageFile("Test");
     Form23->MemInfo = write("meminfo", "MemTotal:        8388608 kB\nMemAvailable:    2097152 kB\n");
     Form23->show();
-    EXPECT_EQ(Form23->Label3->text(), "Last update: " + ProgramBuildDate());
-    EXPECT_EQ(Form23->Label15->text(), "Version " + ProgramVersionText() + " of the program");
+    EXPECT_EQ(Form23->Label3->text(), "Last update: 26/06/08");
+    EXPECT_EQ(Form23->Label15->text(), "Version " + ProgramVersionText() + " BETA of the program");
     EXPECT_EQ(Form23->Label10->text(), "Physical memory 75 %");
     EXPECT_TRUE(Form23->Label11->text().endsWith(" KB"));
     EXPECT_TRUE(Form23->Label16->text().startsWith("CPU load "));
@@ -86,6 +87,21 @@ TEST_F(AboutTest, TheLanguageFileGivesTheBoxItsTexts) {
     EXPECT_EQ(Form23->Label17->text(), "Priority:");
     Form23->close();
     ResetMessageTexts();
+}
+
+// The box, the options and the update check name one date for this
+// release: news dated that day is old, the day after is new.
+TEST_F(AboutTest, TheBoxAndTheUpdateCheckAgreeOnThisReleasesDate) {
+    Form23->show();
+    const QString shown = Form23->Label3->text().section(u' ', -1);
+    Form23->close();
+    EXPECT_EQ(shown, "26/06/08");
+    EXPECT_EQ(Form19->Label30->text(), "Version du logiciel actuelle : " + shown);
+    const QString dayAfter = QDate::fromString(shown, "dd/MM/yy").addDays(1).toString("dd/MM/yy");
+    QStringList news;
+    EXPECT_FALSE(UpdateNews({shown, "Corrections"}, news)) << news.join(u'|').toStdString();
+    EXPECT_TRUE(UpdateNews({dayAfter, "Nouveautés", shown, "Corrections"}, news));
+    EXPECT_EQ(news, QStringList({"", dayAfter, "Nouveautés"}));
 }
 
 TEST_F(AboutTest, TheListShowsTheSchedulingReadBack) {

@@ -39,6 +39,13 @@ namespace {
 
 class OptionsTest : public ProgramFolderTest {
 protected:
+    // Gives the file that modification time, as the file system keeps it.
+    static QDateTime setModified(const QString& path, const QDateTime& when) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime));
+        f.close();
+        return QFileInfo(path).lastModified();
+    }
     // Opens the macro of that path as the status bar names it, and loads the options.
     void openMacro(const QString& path) {
         form->Macro->setPath(path);
@@ -593,7 +600,9 @@ TEST_F(OptionsTest, ValiderTellsARunningSchedulerAndNoOneElse) {
     EXPECT_TRUE(fake.calls.contains("PostClientMessage 0x77 3025 0 0")) << fake.calls.join(u'\n').toStdString();
 }
 
-// Triggers validated while no scheduler runs: one is started, or the user told.
+// Triggers validated while no scheduler runs: one is started, or the user
+// told. A "Valider" that changes no trigger leaves "Launch.dat" as it is and
+// starts nothing.
 TEST_F(OptionsTest, ValiderStartsTheSchedulerForTriggersWhenNoneRuns) {
     auto& fake = static_cast<FakePlatform&>(desktop());
     auto starts = [&fake] { return fake.calls.filter("StartProgram "); };
@@ -608,7 +617,13 @@ TEST_F(OptionsTest, ValiderStartsTheSchedulerForTriggersWhenNoneRuns) {
     EXPECT_TRUE(messages.shown.isEmpty());
 
     fake.calls.clear();
+    const QDateTime longAgo = setModified(file("Launch.dat"), QDateTime(QDate(2008, 6, 26), QTime(12, 0)));
+    Form19->Button1Click();
+    EXPECT_TRUE(starts().isEmpty()) << "nothing changed";
+    EXPECT_EQ(QFileInfo(file("Launch.dat")).lastModified(), longAgo) << "not written again";
+
     fake.launchResult = LAUNCH_NOT_FOUND;
+    Form19->Button12Click();
     Form19->Button1Click();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith("Le planificateur de tâches")) << messages.shown[0].text.toStdString();
@@ -674,7 +689,8 @@ TEST_F(OptionsTest, UpdateCheckShowsTheNewsOfLaterReleasesOnly) {
     EXPECT_TRUE(testServices().openedUrls[0].toString().endsWith("/Download/Orvanel_install.exe"));
     messages.answer = mrNone;
 
-    // A server that does not answer: the reason, no update found, the date of the last check kept.
+    // A server that does not answer: the reason, no update found, and the
+    // check done all the same: "Valider" stores its day.
     write(config(), "[MAJ]\r\nDateVerif=01/01/09\r\n");
     Form19->LoadOptions(QString());
     settings().UpdateCheckDone = false;  // as at start-up, before any check
@@ -684,8 +700,10 @@ TEST_F(OptionsTest, UpdateCheckShowsTheNewsOfLaterReleasesOnly) {
     EXPECT_TRUE(Form19->Label33->text().startsWith("Erreur : ")) << Form19->Label33->text().toStdString();
     EXPECT_EQ(Form19->Memo1->toPlainText(), "Aucune mise à jour n'a été trouvée sur le serveur.\n");
     EXPECT_TRUE(messages.shown.isEmpty());
+    const QString today = QDate::currentDate().toString("dd/MM/yy");
+    EXPECT_EQ(Form19->Label36->text(), today);
     Form19->Button1Click();
-    EXPECT_EQ(value(config(), "MAJ", "DateVerif"), "01/01/09");
+    EXPECT_EQ(value(config(), "MAJ", "DateVerif"), today);
     qunsetenv("ORVANEL_UPDATE_URL");
 }
 

@@ -264,6 +264,7 @@ TEST_F(SettingsTest, TheUpdateCheckRunsWhenItIsDue) {
         {"True", "Une fois par mois", QDate::currentDate().addDays(-10).toString("dd/MM/yy"), false},
         {"True", "Une fois par semaine", "jamais", false},
     };
+    qputenv("ORVANEL_UPDATE_URL", refusingAddress());
     for (const Case& c : cases) {
         write(config(), platform::toCp1252(QString("[MAJ]\r\nRun=%1\r\nFrequence=%2\r\nDateVerif=%3\r\n")
                                                .arg(c.run, c.frequency, c.date)));
@@ -276,6 +277,7 @@ TEST_F(SettingsTest, TheUpdateCheckRunsWhenItIsDue) {
         EXPECT_EQ(checks, c.due ? 1 : 0) << c.frequency.toStdString() << " " << c.date.toStdString();
         EXPECT_EQ(value(config(), "Delais", "General_time") != "<none>", c.due);  // "Valider" followed
     }
+    qunsetenv("ORVANEL_UPDATE_URL");
 }
 
 TEST_F(SettingsTest, ShowingTheDialogGivesTheLastRunsFigures) {

@@ -6,6 +6,8 @@
 #include "core/Startup.h"
 #include "look/XPMenu.h"
 #include "platform/IniFile.h"
+#include "platform/LaunchFile.h"
+#include "platform/fake/FakePlatform.h"
 #include "tests/support/TestServices.h"
 #include "tests/unit/test_startup_support.h"
 #include "tools/Unit19.h"
@@ -27,6 +29,9 @@
 #include <QProcess>
 #include <QScreen>
 #include <QUrl>
+
+using platform::LaunchOnShortcut;
+using platform::TLaunchRecord;
 
 namespace {
 
@@ -109,6 +114,45 @@ TEST_F(StartupTest, AMacroAloneRunsWithoutTheEditor) {
     }
     form->close();
     EXPECT_FALSE(platform::IniFile(config()).SectionExists("Form1"));  // no positions after a hidden run
+}
+
+// The update check at start-up goes by the program's "config.ini", before
+// the command line is read: opened for editing or run, the macro keeps its
+// own settings file and the launch triggers as they were, no scheduler
+// starts, and the check that failed counts for its period.
+TEST_F(StartupTest, TheUpdateCheckAtStartLeavesTheMacrosFilesAlone) {
+    qputenv("ORVANEL_UPDATE_URL", refusingAddress());
+    const QString macro = file("m.mcr");
+    writeMacro(macro, {{"Commentaire", "bonjour"}});
+    const QByteArray own = "[MAJ]\r\nRun=True\r\nFrequence=Une fois par mois\r\n";
+    auto trigger = [](const QString& path) {
+        TLaunchRecord r;
+        r.setPath(path);
+        r.setKind(LaunchOnShortcut);
+        r.setShortcut(0x8041);  // Alt+A
+        return r.bytes();
+    };
+    const QByteArray launches = trigger(file("autre.mcr")) + trigger(macro) + trigger(file("encore.mcr"));
+    for (const QStringList& args : {QStringList{macro, "/edt"}, QStringList{macro}}) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        write(config(), "[MAJ]\r\nRun=True\r\nFrequence=Une fois par semaine\r\nDateVerif=01/01/20\r\n");
+        write(file("m.ini"), own);
+        write(file("Launch.dat"), launches);
+        DestroyForms();
+        StartMode() = {};
+        RunState().AutoRun = false;
+        auto fake = std::make_unique<platform::FakePlatform>();
+        const platform::FakePlatform& calls = *fake;
+        platform::setDesktop(std::move(fake));
+        form = CreateForms(testServices());
+        start(args);
+        EXPECT_EQ(value(config(), "MAJ", "DateVerif"), QDate::currentDate().toString("dd/MM/yy"));
+        EXPECT_TRUE(Form19->Label33->text().startsWith("Erreur : ")) << Form19->Label33->text().toStdString();
+        EXPECT_EQ(read(file("m.ini")), own);
+        EXPECT_EQ(read(file("Launch.dat")), launches);
+        EXPECT_EQ(calls.calls.filter("StartProgram "), QStringList());
+    }
+    qunsetenv("ORVANEL_UPDATE_URL");
 }
 
 TEST_F(StartupTest, AMacroThatAsksForTheEditorOpensInIt) {

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -100,6 +103,43 @@ TEST_F(ProgramTest, TheEditorStaysOpen) {
                                       << process.readAllStandardError().toStdString();
         process.kill();
         process.waitForFinished();
+    }
+}
+
+// The update check comes before a run from the command line. A server that
+// takes the request and never answers holds the run no longer than the
+// check's bound; SIGTERM meanwhile ends the program at once, with status 1
+// and nothing run.
+TEST_F(ProgramTest, TheUpdateCheckBeforeARunEndsOnSigterm) {
+    QTcpServer silent;  // connections wait in its queue, unanswered
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString done = file("fait.txt");
+    WriteBytes(file("m.mcr"), TMacroFileRecord{"Ecrire", done + ";fait;1;"}.toBytes());
+    struct Case {
+        bool signal;
+        int status;
+        bool ran;
+    };
+    for (const Case c : {Case{true, 1, false}, Case{false, 0, true}}) {
+        SCOPED_TRACE(c.signal ? "SIGTERM" : "no answer");
+        WriteBytes(file("config.ini"), "[MAJ]\r\nRun=True\r\nFrequence=Une fois par semaine\r\nDateVerif=01/01/20\r\n");
+        QProcessEnvironment env = environment();
+        env.insert("ORVANEL_UPDATE_URL", "http://127.0.0.1:" + QString::number(silent.serverPort()));
+        process.setProcessEnvironment(env);
+        process.start(program(), {file("m.mcr")});
+        ASSERT_TRUE(silent.waitForNewConnection(20000)) << "the check asks the server";
+        ASSERT_TRUE(silent.nextPendingConnection());  // kept open, never answered
+        if (c.signal) {
+            ::kill(pid_t(process.processId()), SIGTERM);
+            ASSERT_TRUE(process.waitForFinished(4000)) << "ended by the signal, not by its deadline";
+        } else {
+            ASSERT_TRUE(process.waitForFinished(60000));
+        }
+        const QByteArray errors = process.readAllStandardError();
+        EXPECT_EQ(process.exitCode(), c.status) << errors.toStdString();
+        EXPECT_FALSE(errors.contains("arrêt forcé")) << errors.toStdString();
+        EXPECT_EQ(QFile::exists(done), c.ran);
+        QFile::remove(done);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 
 class ProgramFolderTest : public MainWindowTest {
 protected:
@@ -27,6 +28,13 @@ protected:
         QByteArray bytes;
         for (const auto& [k, p] : rows) bytes += TMacroFileRecord{k, p}.toBytes();
         write(path, bytes);
+    }
+    // An address of this machine whose port refuses at once: an update
+    // check there fails without going to the network.
+    static QByteArray refusingAddress() {
+        QTcpServer server;
+        EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+        return "http://127.0.0.1:" + QByteArray::number(server.serverPort());
     }
     // A key's text, "<none>" when missing.
     static QString value(const QString& path, const QString& section, const QString& key) {
