@@ -125,6 +125,14 @@ void TForm1::FormCreate() {
     setAcceptDrops(true);
 }
 
+void TForm1::ReadStartMode() {
+    const QStringList args = ProgramArguments();
+    StartMode().editOnOpen = args.size() > 1 && args.last() == u"/edt";
+    StartMode().exportOnOpen = args.size() > 1 && args.last() == u"/fromExport";
+    CommandLineFile = commandLineMacro(args);
+    StartMode().commandLineRun = !CommandLineFile.isEmpty() && !StartMode().editOnOpen;
+}
+
 bool TForm1::InitForm1() {
     std::srand(unsigned(std::time(nullptr)));
     // Numbers are written and read with "." whatever the user's locale.
@@ -137,11 +145,7 @@ bool TForm1::InitForm1() {
 
     // The command line first: a macro run without the editor has nobody to
     // answer what loading the plug-ins may ask.
-    const QStringList args = ProgramArguments();
-    StartMode().editOnOpen = args.size() > 1 && args.last() == u"/edt";
-    StartMode().exportOnOpen = args.size() > 1 && args.last() == u"/fromExport";
-    CommandLineFile = commandLineMacro(args);
-    StartMode().commandLineRun = !CommandLineFile.isEmpty() && !StartMode().editOnOpen;
+    ReadStartMode();
 
     {
         const platform::IniFile ini(GetConfigFileName());

@@ -67,6 +67,8 @@ public:
     void FormCreate();
     // Settings, language, plug-ins, positions, recent files, then the command
     // line. False when the macro it names cannot be opened (said on stderr).
+    // What the command line asks for (run, edit or export, and which macro), before anything is read.
+    void ReadStartMode();
     bool InitForm1();
     void FormShow();
     void FormActivate();

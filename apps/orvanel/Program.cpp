@@ -74,7 +74,9 @@ TForm1* CreateForms(AppServices& services) {
     QObject::connect(&settingsNotifier(), &TSettingsNotifier::loaded, main, ApplyGeneralColors);
     main->FormCreate();
     LoadSettings();  // from the settings file the main window names: "config.ini", no macro is open yet
-    // Before the command line is read: so also before a run without the editor.
+    // Before the command line's macro is read: so also before a run without the
+    // editor, where the check's question takes its default answer.
+    main->ReadStartMode();
     AutoUpdateCheck();
     return main;
 }

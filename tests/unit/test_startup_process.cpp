@@ -110,36 +110,51 @@ TEST_F(ProgramTest, TheEditorStaysOpen) {
 // takes the request and never answers holds the run no longer than the
 // check's bound; SIGTERM meanwhile ends the program at once, with status 1
 // and nothing run.
-TEST_F(ProgramTest, TheUpdateCheckBeforeARunEndsOnSigterm) {
-    QTcpServer silent;  // connections wait in its queue, unanswered
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+TEST_F(ProgramTest, TheUpdateCheckBeforeARunEndsOnSigtermAndAsksNobody) {
+    QTcpServer server;  // connections wait in its queue, answered only where a case says so
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     const QString done = file("fait.txt");
     WriteBytes(file("m.mcr"), TMacroFileRecord{"Ecrire", done + ";fait;1;"}.toBytes());
     struct Case {
+        const char* name;
         bool signal;
+        QByteArray news;  // the update file served, none: no answer
         int status;
         bool ran;
     };
-    for (const Case c : {Case{true, 1, false}, Case{false, 0, true}}) {
-        SCOPED_TRACE(c.signal ? "SIGTERM" : "no answer");
+    for (const Case c : {Case{"SIGTERM", true, {}, 1, false}, Case{"no answer", false, {}, 0, true},
+                         Case{"a newer release", false, "Nouveau\r\n", 0, true}}) {
+        SCOPED_TRACE(c.name);
         WriteBytes(file("config.ini"), "[MAJ]\r\nRun=True\r\nFrequence=Une fois par semaine\r\nDateVerif=01/01/20\r\n");
         QProcessEnvironment env = environment();
-        env.insert("ORVANEL_UPDATE_URL", "http://127.0.0.1:" + QString::number(silent.serverPort()));
+        env.insert("ORVANEL_UPDATE_URL", "http://127.0.0.1:" + QString::number(server.serverPort()));
         process.setProcessEnvironment(env);
         process.start(program(), {file("m.mcr")});
-        ASSERT_TRUE(silent.waitForNewConnection(20000)) << "the check asks the server";
-        ASSERT_TRUE(silent.nextPendingConnection());  // kept open, never answered
+        ASSERT_TRUE(server.waitForNewConnection(20000)) << "the check asks the server";
+        QTcpSocket* peer = server.nextPendingConnection();  // kept open
+        ASSERT_TRUE(peer);
+        if (!c.news.isEmpty()) {
+            while (!peer->readAll().contains("\r\n\r\n")) ASSERT_TRUE(peer->waitForReadyRead(20000));
+            peer->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(c.news.size()) +
+                        "\r\nConnection: close\r\n\r\n" + c.news);
+            peer->waitForBytesWritten(20000);
+        }
         if (c.signal) {
             ::kill(pid_t(process.processId()), SIGTERM);
             ASSERT_TRUE(process.waitForFinished(4000)) << "ended by the signal, not by its deadline";
         } else {
-            ASSERT_TRUE(process.waitForFinished(60000));
+            ASSERT_TRUE(process.waitForFinished(60000)) << "a question holds the run";
         }
         const QByteArray errors = process.readAllStandardError();
         EXPECT_EQ(process.exitCode(), c.status) << errors.toStdString();
         EXPECT_FALSE(errors.contains("arrêt forcé")) << errors.toStdString();
+        // Nobody is at the screen: the program's own question takes its default answer.
+        EXPECT_EQ(errors.contains("Une version plus recente de Orvanel existe. Voulez vous la télécharger ? [réponse : Non]"),
+                  !c.news.isEmpty())
+            << errors.toStdString();
         EXPECT_EQ(QFile::exists(done), c.ran);
         QFile::remove(done);
+        delete peer;
     }
 }
 
