@@ -6,7 +6,6 @@
 #include "engine/ListFile.h"
 #include "engine/mdlfnct.h"
 #include "platform/AtomicFile.h"
-#include "platform/Cp1252.h"
 #include "platform/FileLock.h"
 #include "platform/RegularFile.h"
 
@@ -81,25 +80,16 @@ CommandResult makeFolderOf(const QString& fileName) {
     return fail(QStringLiteral("Impossible de créer le répertoire (") + folder + QStringLiteral(")."));
 }
 
-// Line `line` (1-based) becomes text, in the file's own encoding (UTF-8, or
-// Windows-1252 for a file that is not UTF-8); empty lines are added up to it
-// with the file's own line break. The other lines keep their bytes. The file
-// is replaced whole, or not at all.
+// Line `line` (1-based) becomes text (see textfile::ReplaceLine). The file
+// is streamed through a new file beside it, which then takes its name: it is
+// replaced whole, or not at all.
 bool replaceLine(const QString& fileName, int line, const QString& text) {
-    const std::optional<QByteArray> read = platform::ReadRegularFile(fileName);
-    if (!read) return false;
-    const QByteArray& old = *read;
-    QVector<textfile::RawLine> lines = textfile::SplitLines(old);
-    const QByteArray lineBreak = lines.isEmpty() || lines[0].end.isEmpty() ? QByteArrayLiteral("\r\n") : lines[0].end;
-    while (lines.size() < line) lines.append(textfile::RawLine{});
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i)  // a last line without a break that now has others after it
-        if (lines[i].end.isEmpty()) lines[i].end = lineBreak;
-    lines[line - 1].text = textfile::IsUtf8(old) ? text.toUtf8() : platform::toCp1252(text);
-    if (lines[line - 1].end.isEmpty()) lines[line - 1].end = lineBreak;
-    QByteArray bytes;
-    bytes.reserve(old.size() + text.size() * 3 + line * 2);
-    for (const textfile::RawLine& l : std::as_const(lines)) bytes += l.text + l.end;
-    return QFileInfo(fileName).isWritable() && platform::WriteFileAtomically(fileName, bytes);
+    QFile in(fileName);
+    if (!QFileInfo(fileName).isWritable() || !platform::OpenRegularFile(in, QIODevice::ReadOnly)) return false;
+    return platform::WriteFileAtomically(fileName, [&](int fd) {
+        return textfile::ReplaceLine(in, line, text,
+                                     [fd](QByteArrayView bytes) { return platform::WriteAll(fd, bytes); });
+    });
 }
 
 }  // namespace
