@@ -54,6 +54,7 @@ TEST_F(FileCommands, DirectReadsTakeTheLastLineReadAndNeedNoWriteAccess) {
 }
 
 TEST_F(FileCommands, ReadErrorsAreRunTimeErrors) {
+    const QString kLineTooLong = " : une ligne y est trop grande (plus de 16 Mio).";
     settings().CheckCommands = false;  // the checker would refuse some of these rows
     write(path("bom.txt"), "\xEF\xBB\xBFun\r\n");
     write(path("ok.txt"), "un\r\n");
@@ -64,8 +65,8 @@ TEST_F(FileCommands, ReadErrorsAreRunTimeErrors) {
         {path("absent.txt") + ";A;1;", "Nom de Fichier invalide (" + path("absent.txt") + ")."},
         {path("bom.txt") + ";A;0;", "Fichier ASCII non reconnu."},
         {path("ok.txt") + ";A;X;", "La variable X ne contient pas une valeur numérique entière(X)."},
-        {path("long.txt") + ";A;1;", "Impossible d'accéder au fichier nommé " + path("long.txt") + "."},
-        {path("long.txt") + ";A;0;", "Impossible d'accéder au fichier nommé " + path("long.txt") + "."},
+        {path("long.txt") + ";A;1;", "Impossible d'accéder au fichier nommé " + path("long.txt") + kLineTooLong},
+        {path("long.txt") + ";A;0;", "Impossible d'accéder au fichier nommé " + path("long.txt") + kLineTooLong},
     };
     for (const Case& c : cases) {
         run(alpha({"A"}) + QVector<QPair<QString, QString>>{{"Lire", c.params}});
