@@ -3,6 +3,7 @@
 #include "core/CheckRules.h"
 #include "core/Helpers.h"
 #include "core/Services.h"
+#include "platform/RegularFile.h"
 
 namespace Debug {
 
@@ -98,7 +99,9 @@ bool CheckOutilEcran(const TMacroDocument* list, const QString& params, int row,
 
 bool CheckInclusion(const TMacroDocument* list, const QString& params, int row, int source, TCheckReport& report) {
     RowCheck c(list, params, row, source, report);
-    if (!fileExists(params)) c.error(QStringLiteral("Fichier inclusion introuvable [") + params + QStringLiteral("]."));
+    if (const QString notRegular = platform::NotRegularFileError(params); !notRegular.isEmpty()) c.error(notRegular);
+    else if (!fileExists(params))
+        c.error(QStringLiteral("Fichier inclusion introuvable [") + params + QStringLiteral("]."));
     return c.ok;
 }
 

@@ -54,11 +54,12 @@ QString TMacroFileRecord::storedKeyword(const char* bytes) { return getShortStri
 
 bool TMacroFileData::load(const QString& fileName, QString* error) {
     // A FIFO or a device would hold the opening or the reading for good.
-    std::optional<QByteArray> bytes = platform::ReadRegularFile(fileName);
+    QString why;
+    std::optional<QByteArray> bytes = platform::ReadRegularFile(fileName, &why);
     bytes_ = bytes ? std::move(*bytes) : QByteArray();
     digest_ = FileDigest(bytes_);
     if (!bytes) {
-        if (error) *error = QStringLiteral("Impossible de lire le fichier %1.").arg(fileName);
+        if (error) *error = QStringLiteral("Impossible de lire le fichier %1 : %2.").arg(fileName, why);
         return false;
     }
     // Whole records only: a partial last one is left out (and said by the reader).

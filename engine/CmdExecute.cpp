@@ -7,6 +7,7 @@
 #include "engine/Handlers.h"
 #include "engine/mdlfnct.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -74,6 +75,8 @@ CommandResult playSound(const TRunContext& ctx, const QString& file) {
             QCoreApplication::processEvents();
             return ctx.Running();
         };
+    if (const QString notRegular = platform::NotRegularFileError(file); !notRegular.isEmpty())
+        return RunError(notRegular);
     if (ctx.Desktop().PlaySound(file, whilePlaying) == platform::LAUNCH_NOT_FOUND)
         return RunError(QStringLiteral("Fichier introuvable (") + file + QStringLiteral(")."));
     return Done();

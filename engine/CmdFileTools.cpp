@@ -93,11 +93,12 @@ bool renameFile(const QString& source, const QString& target, QString& why) {
 }
 
 CommandResult copyMoveOrRename(const QString& action, const QString& source, const QString& destination) {
-    if (const QString special = mdlfnct::SpecialFileError(source); !special.isEmpty()) return fail(special);
+    if (QFileInfo(source).isDir()) return Done();  // files only: nothing happens, as for a missing one
+    if (const QString special = platform::NotRegularFileError(source); !special.isEmpty()) return fail(special);
     if (!QFileInfo(source).isFile() || destination.isEmpty()) return Done();
     const bool rename = action == QLatin1String("Renommer");
     const QString target = rename ? besides(source, destination) : targetOf(source, destination);
-    if (const QString special = mdlfnct::SpecialFileError(target); !special.isEmpty()) return fail(special);
+    if (const QString special = platform::NotRegularFileError(target); !special.isEmpty()) return fail(special);
     if (sameFile(source, target)) return Done();  // onto itself: nothing to do, and nothing lost
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
@@ -127,7 +128,7 @@ CommandResult erase(TListFiles& openFiles, const QString& source, bool toTrash) 
 
 CommandResult search(const TRunContext& ctx, const QString& folder, const QString& masks, const QString& result) {
     if (!mdlfnct::IsValidFileName(result)) return fail(QStringLiteral("Nom de fichier invalide. (") + result + u')', 1);
-    if (const QString special = mdlfnct::SpecialFileError(result); !special.isEmpty()) return fail(special);
+    if (const QString special = platform::NotRegularFileError(result); !special.isEmpty()) return fail(special);
     const QString cannotWrite = QStringLiteral("Impossible d'écrire dans le fichier nommé ") + result + u'.';
     QFile file(result);  // created empty when missing, with its folders; what it holds stays
     if (!QDir().mkpath(QFileInfo(result).absolutePath()) ||

@@ -6,7 +6,6 @@
 #include "engine/ListFile.h"
 #include "engine/mdlfnct.h"
 #include "platform/AtomicFile.h"
-#include "platform/Cp1252.h"
 #include "platform/FileLock.h"
 #include "platform/RegularFile.h"
 
@@ -28,20 +27,27 @@ QString invalidName(const QString& fileName) {
     return QStringLiteral("Nom de Fichier invalide (") + fileName + QStringLiteral(").");
 }
 
-QString noAccess(const QString& fileName) {
-    return QStringLiteral("Impossible d'accéder au fichier nommé ") + fileName + u'.';
+// A reason, when known, follows the name.
+QString noAccess(const QString& fileName, const QString& why = QString()) {
+    return QStringLiteral("Impossible d'accéder au fichier nommé ") + fileName +
+           (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(" : ") + why + u'.');
+}
+
+// Why a line is not read: the bound of textfile::ReadLine.
+QString lineTooLong() {
+    return QStringLiteral("une ligne y est trop grande (plus de %1 Mio)").arg(textfile::kLongestLine >> 20);
 }
 
 // Lines 1 to `line` are read (or as many as there are); the last one read is
-// the value. False when the file cannot be read or a line is too long.
-bool readDirect(const QString& fileName, int line, QString& value) {
+// the value. Empty, or why the file could not be read.
+QString readDirect(const QString& fileName, int line, QString& value) {
     QFile file(fileName);
-    if (!platform::OpenRegularFile(file, QIODevice::ReadOnly)) return false;
+    if (QString why; !platform::OpenRegularFile(file, QIODevice::ReadOnly, &why)) return why;
     std::optional<QByteArray> last = QByteArray();
     for (int n = 0; n < line && last && !file.atEnd(); ++n) last = textfile::ReadLine(file);
-    if (!last) return false;
+    if (!last) return lineTooLong();
     value = textfile::Decode(*last);
-    return true;
+    return QString();
 }
 
 // The next line of the file, from its start again after its last line. A
@@ -69,7 +75,7 @@ CommandResult readNext(TListFiles& files, const QString& fileName, QString& valu
     if (entry->file->atEnd()) return Done();
     const std::optional<QByteArray> line = textfile::ReadLine(*entry->file);
     ++entry->linesRead;
-    if (!line) return fail(noAccess(fileName));
+    if (!line) return fail(noAccess(fileName, lineTooLong()));
     value = textfile::Decode(*line);
     return Done();
 }
@@ -81,25 +87,16 @@ CommandResult makeFolderOf(const QString& fileName) {
     return fail(QStringLiteral("Impossible de créer le répertoire (") + folder + QStringLiteral(")."));
 }
 
-// Line `line` (1-based) becomes text, in the file's own encoding (UTF-8, or
-// Windows-1252 for a file that is not UTF-8); empty lines are added up to it
-// with the file's own line break. The other lines keep their bytes. The file
-// is replaced whole, or not at all.
+// Line `line` (1-based) becomes text (see textfile::ReplaceLine). The file
+// is streamed through a new file beside it, which then takes its name: it is
+// replaced whole, or not at all.
 bool replaceLine(const QString& fileName, int line, const QString& text) {
-    const std::optional<QByteArray> read = platform::ReadRegularFile(fileName);
-    if (!read) return false;
-    const QByteArray& old = *read;
-    QVector<textfile::RawLine> lines = textfile::SplitLines(old);
-    const QByteArray lineBreak = lines.isEmpty() || lines[0].end.isEmpty() ? QByteArrayLiteral("\r\n") : lines[0].end;
-    while (lines.size() < line) lines.append(textfile::RawLine{});
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i)  // a last line without a break that now has others after it
-        if (lines[i].end.isEmpty()) lines[i].end = lineBreak;
-    lines[line - 1].text = textfile::IsUtf8(old) ? text.toUtf8() : platform::toCp1252(text);
-    if (lines[line - 1].end.isEmpty()) lines[line - 1].end = lineBreak;
-    QByteArray bytes;
-    bytes.reserve(old.size() + text.size() * 3 + line * 2);
-    for (const textfile::RawLine& l : std::as_const(lines)) bytes += l.text + l.end;
-    return QFileInfo(fileName).isWritable() && platform::WriteFileAtomically(fileName, bytes);
+    QFile in(fileName);
+    if (!QFileInfo(fileName).isWritable() || !platform::OpenRegularFile(in, QIODevice::ReadOnly)) return false;
+    return platform::WriteFileAtomically(fileName, [&](int fd) {
+        return textfile::ReplaceLine(in, line, text,
+                                     [fd](QByteArrayView bytes) { return platform::WriteAll(fd, bytes); });
+    });
 }
 
 }  // namespace
@@ -115,7 +112,7 @@ CommandResult ExecRead(CommandCall& c) {
     const ParamView& p = c.param;
     const QString fileName = p.value(1);
     const QString variable = p.text(2);
-    if (const QString special = mdlfnct::SpecialFileError(fileName); !special.isEmpty()) return fail(special);
+    if (const QString special = platform::NotRegularFileError(fileName); !special.isEmpty()) return fail(special);
     if (!QFileInfo(fileName).isFile()) return fail(invalidName(fileName));
     if (variable == kClipboard && CplBrd::IsClpFile(fileName))
         return clipboardFile(c, CplBrd::LoadClipboardFromFile, fileName, CplBrd::kLoadFailure);
@@ -130,7 +127,7 @@ CommandResult ExecRead(CommandCall& c) {
     const int line = mdlfnct::StrToIntOrZero(number);
     QString value;
     if (line >= 1) {
-        if (!readDirect(fileName, line, value)) return fail(noAccess(fileName));
+        if (const QString why = readDirect(fileName, line, value); !why.isEmpty()) return fail(noAccess(fileName, why));
     } else if (const CommandResult r = readNext(c.ctx.OpenFiles, fileName, value); r.failed()) {
         return r;
     }
@@ -142,7 +139,7 @@ CommandResult ExecWrite(CommandCall& c) {
     const ParamView& p = c.param;
     const QString fileName = p.value(1);
     if (!mdlfnct::IsValidFileName(fileName)) return fail(invalidName(fileName));
-    if (const QString special = mdlfnct::SpecialFileError(fileName); !special.isEmpty()) return fail(special);
+    if (const QString special = platform::NotRegularFileError(fileName); !special.isEmpty()) return fail(special);
     if (const CommandResult r = makeFolderOf(fileName); r.failed()) return r;
     if (p.text(2) == kClipboard && CplBrd::IsClpFile(fileName))
         return clipboardFile(c, CplBrd::SaveClipboardToFile, fileName, CplBrd::kSaveFailure);

@@ -129,7 +129,7 @@ FonctionResult DiskFunction(const FonctionCall& c) {
 FonctionResult FileFunction(const FonctionCall& c) {
     const QString fn = c.function();
     if (fn == u"Nombre d'enregistrement") {
-        if (const QString special = SpecialFileError(c.v); !special.isEmpty()) return c.Error(special);
+        if (const QString special = platform::NotRegularFileError(c.v); !special.isEmpty()) return c.Error(special);
         QFile file(c.v);
         if (!file.exists()) return QStringLiteral("0");
         const std::optional<qint64> lines = lineCount(file);

@@ -9,6 +9,7 @@
 #include "engine/mdlfnct.h"
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ CommandResult ExecScreenTool(CommandCall& c) {
     QCoreApplication::processEvents();  // the editor repainted first
     const QString target = c.param.value(2);
     if (!mdlfnct::IsValidFileName(target)) return Done();
-    if (const QString special = mdlfnct::SpecialFileError(target); !special.isEmpty()) return fail(special);
+    if (const QString special = platform::NotRegularFileError(target); !special.isEmpty()) return fail(special);
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("Impossible de créer le répertoire (") + folder + QStringLiteral(")."));

@@ -261,11 +261,14 @@ CommandResult fail(const QString& message) { return RunError(QStringLiteral("Tro
 CommandResult reference(TImageCache& cache, const QString& fileName, const QImage*& picture) {
     picture = cache.Find(fileName);
     if (picture) return Done();
+    if (const QString said = platform::NotRegularFile(fileName); !said.isEmpty())
+        return fail(QStringLiteral("le fichier image « %1 » %2.").arg(fileName, said));
     if (!QFileInfo(fileName).isFile()) return fail(QStringLiteral("le fichier image « %1 » est introuvable.").arg(fileName));
     QString why;
     const std::optional<QByteArray> bytes = platform::ReadRegularFile(fileName, &why);
+    if (!bytes) return fail(QStringLiteral("le fichier image « %1 » ne peut pas être lu : %2.").arg(fileName, why));
     QImage read;
-    if (bytes) why = ReadReferencePicture(*bytes, read);
+    why = ReadReferencePicture(*bytes, read);
     if (!why.isEmpty()) return fail(QStringLiteral("le fichier « %1 » n'est pas une image lisible (%2).").arg(fileName, why));
     picture = &cache.Add(fileName, read);
     return Done();

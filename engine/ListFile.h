@@ -3,10 +3,12 @@
 // context's OpenFiles): one entry per file, kept open read-only between two
 // reads.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,13 +33,13 @@ constexpr qsizetype kLongestLine = 16 << 20;
 std::optional<QByteArray> ReadLine(QFile& file);
 // UTF-8, or Windows-1252 for bytes that are not UTF-8.
 QString Decode(const QByteArray& bytes);
-// UTF-8 when all the bytes are, else Windows-1252.
-bool IsUtf8(const QByteArray& bytes);
-// One line of a file as its bytes: its text, then its line break (CR LF, LF
-// or CR; empty for a last line without one).
-struct RawLine {
-    QByteArray text, end;
-};
-// The lines of a whole file, byte for byte; a final line break opens no line.
-QVector<RawLine> SplitLines(const QByteArray& bytes);
+// The file read from `in`, to its end, given to `put` a piece at a time with
+// line `line` (1-based) replaced by the text; no piece is longer than a few
+// mebibytes, whatever the file's size. The text takes the file's own
+// encoding: UTF-8 when all its bytes are, else Windows-1252 (the file is
+// read twice). Empty lines are added up to it with the file's own line break
+// (its first line's; CR LF when it has none). Every other byte stays, line
+// breaks included. False when the file could not be read to its end (a
+// termination signal ends the reading) or `put` failed.
+bool ReplaceLine(QFile& in, int line, const QString& text, const std::function<bool(QByteArrayView)>& put);
 }  // namespace textfile

@@ -11,6 +11,7 @@
 #include "engine/Handlers.h"
 #include "core/RunControl.h"
 #include "engine/mdlfnct.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -130,6 +131,8 @@ CommandResult RunSubMacro(CommandCall& c, const QString& target) {
     if (c.ctx.State.SubMacroLevel >= kMaxSubMacroLevel)
         return RunError(QStringLiteral("Niveau d'indentation de sous macro trop grand (Max %1).").arg(kMaxSubMacroLevel),
                         1);
+    if (const QString notRegular = platform::NotRegularFileError(target); !notRegular.isEmpty())
+        return RunError(notRegular);
     if (!QFileInfo(target).isFile()) return RunError(QStringLiteral("Fichier introuvable (") + target + QStringLiteral(")."));
     SubMacroLevelScope level(c.ctx, target.trimmed());
     if (level.load()) level.run();

@@ -57,10 +57,6 @@ double FileTimeToDateTime(qint64 fileTime);
 double FileModifiedDate(const QString& mask);
 double FileAccessDate(const QString& mask);
 double FileDate(const QString& mask);  // to two seconds
-// A name where a FIFO, a device or a socket stands is no file a command reads
-// or writes (it would hold the run for good, or never end): the run-time
-// error that names it and says what it is; empty for anything else.
-QString SpecialFileError(const QString& fileName);
 // 1 UTF-8 mark, 2 UTF-16 LE mark, 3 UTF-16 BE mark, 4 rich text, 5 compound
 // document, 0 anything else or an empty file; -1 when the file cannot be read.
 int DetectFileEncoding(const QString& fileName);

@@ -79,12 +79,6 @@ double FileDate(const QString& mask) {
     return DateTimeToNumber(t);
 }
 
-QString SpecialFileError(const QString& fileName) {
-    const QString why = platform::SpecialFileReason(fileName);
-    if (why.isEmpty()) return {};
-    return QStringLiteral("Le fichier %1 n'est ni lu ni écrit : %2.").arg(fileName, why);
-}
-
 // A file of one or two bytes is judged by what it holds (a two-byte mark is
 // a valid empty UTF-16 text) instead of failing.
 int DetectFileEncoding(const QString& fileName) {

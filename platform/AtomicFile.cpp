@@ -19,18 +19,6 @@ namespace {
 
 const QString kMark = QStringLiteral(".orvanel-tmp.");
 
-// Straight to the file, unbuffered: a write that fails (after a partial one,
-// say) leaves the system's reason in errno.
-bool writeAll(int fd, const QByteArray& bytes) {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
-    }
-    return true;
-}
-
 // The file replaced: through a link, the file it names, unless the link is to go.
 QString targetOf(const QString& fileName, Links links) {
     QFileInfo info(fileName);
@@ -78,6 +66,16 @@ bool closeWritten(int fd, bool written) {
 
 }  // namespace
 
+bool WriteAll(int fd, QByteArrayView bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
 // Each step is checked: the bytes must be written and synced before the
 // temporary file takes the name. The temporary file is a new one (a link or
 // file planted at its name is never opened), renamed over the target.
@@ -110,13 +108,13 @@ bool WriteFileAtomically(const QString& fileName, const std::function<bool(int f
 
 bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QString* error, FileAccess access,
                          Links links) {
-    return WriteFileAtomically(fileName, [&bytes](int fd) { return writeAll(fd, bytes); }, error, access, links);
+    return WriteFileAtomically(fileName, [&bytes](int fd) { return WriteAll(fd, bytes); }, error, access, links);
 }
 
 bool AppendToFile(const QString& fileName, const QByteArray& bytes, QString* error) {
     const int fd = OpenRegularFile(fileName, O_WRONLY | O_APPEND | O_CREAT, error);
     if (fd < 0) return false;
-    if (errno = 0, closeWritten(fd, writeAll(fd, bytes))) return true;
+    if (errno = 0, closeWritten(fd, WriteAll(fd, bytes))) return true;
     if (error) *error = systemReason();
     return false;
 }

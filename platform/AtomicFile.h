@@ -8,6 +8,7 @@
 // a file's end are checked as well: every byte reaches the file or the call
 // says why.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -39,6 +40,10 @@ bool WriteFileAtomically(const QString& fileName, const QByteArray& bytes, QStri
 // temporary file (false, with errno set, when that failed).
 bool WriteFileAtomically(const QString& fileName, const std::function<bool(int fd)>& write, QString* error = nullptr,
                          FileAccess access = FileAccess::Kept, Links links = Links::Followed);
+
+// Writes the bytes to the open file straight, unbuffered: false when one
+// could not be, errno then saying why (after a partial write, say).
+bool WriteAll(int fd, QByteArrayView bytes);
 
 // Adds the bytes at the end of the file, created when missing. False unless
 // they all reached it (a full disk, a name that is no regular file); *error

@@ -22,9 +22,17 @@ QString kindOf(mode_t mode) {
     return QStringLiteral("un fichier spécial");
 }
 
-QString notRegular(mode_t mode) { return QStringLiteral("c'est %1, pas un fichier ordinaire").arg(kindOf(mode)); }
+QString saidOf(mode_t mode) { return QStringLiteral("n'est pas un fichier ordinaire mais %1").arg(kindOf(mode)); }
+QString notRegular(mode_t mode) { return QStringLiteral("ce ") + saidOf(mode); }
 
 QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)); }
+
+// What stands at the name, a link followed; nothing when nothing is there.
+std::optional<mode_t> modeAt(const QString& name) {
+    struct stat st;
+    if (name.isEmpty() || ::stat(QFile::encodeName(name).constData(), &st) != 0) return std::nullopt;
+    return st.st_mode;
+}
 
 int refused(QString* error, const QString& why) {
     if (error) *error = why;
@@ -33,10 +41,19 @@ int refused(QString* error, const QString& why) {
 
 }  // namespace
 
+QString NotRegularFile(const QString& name) {
+    const std::optional<mode_t> mode = modeAt(name);
+    return mode && !S_ISREG(*mode) ? saidOf(*mode) : QString();
+}
+
+QString NotRegularFileError(const QString& name) {
+    const QString said = NotRegularFile(name);
+    return said.isEmpty() ? said : QStringLiteral("Le fichier %1 %2.").arg(name, said);
+}
+
 QString SpecialFileReason(const QString& name) {
-    struct stat st;
-    if (name.isEmpty() || ::stat(QFile::encodeName(name).constData(), &st) != 0) return {};
-    return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode) ? QString() : notRegular(st.st_mode);
+    const std::optional<mode_t> mode = modeAt(name);
+    return mode && !S_ISREG(*mode) && !S_ISDIR(*mode) ? notRegular(*mode) : QString();
 }
 
 int OpenRegularFile(const QString& name, int flags, QString* error) {
@@ -78,7 +95,7 @@ std::optional<QByteArray> ReadRegularFile(const QString& name, QString* error, q
     };
     const auto tooLong = [&] {
         const bool mebibytes = most % (1 << 20) == 0;
-        return failed(QStringLiteral("il dépasse %1 %2").arg(mebibytes ? most >> 20 : most)
+        return failed(QStringLiteral("il est trop grand (plus de %1 %2)").arg(mebibytes ? most >> 20 : most)
                           .arg(mebibytes ? QStringLiteral("Mio") : QStringLiteral("octets")));
     };
     struct stat st;

@@ -19,9 +19,16 @@ namespace platform {
 // The most bytes read of a file at once: a longer file is refused, never held.
 inline constexpr qint64 kLargestFileRead = qint64(64) << 20;
 
+// What is said of what stands at that name when it is no regular file:
+// "n'est pas un fichier ordinaire mais un tube (FIFO)" (a device, a socket,
+// a folder); empty for a regular file, and when nothing is there.
+QString NotRegularFile(const QString& name);
+// The same as a sentence that names it, for a command or a file refused: "Le
+// fichier /tmp/f.txt n'est pas un fichier ordinaire mais un dossier."
+QString NotRegularFileError(const QString& name);
 // Why what stands at that name is refused, when it is neither a regular
-// file nor a folder: "c'est un tube (FIFO), pas un fichier ordinaire" (a
-// device, a socket); empty otherwise, and when nothing is there.
+// file nor a folder: "ce n'est pas un fichier ordinaire mais un tube (FIFO)"
+// (a device, a socket); empty otherwise, and when nothing is there.
 QString SpecialFileReason(const QString& name);
 
 // Opens the regular file of that name as open(2) with those flags (O_RDONLY,
@@ -33,7 +40,8 @@ int OpenRegularFile(const QString& name, int flags, QString* error = nullptr);
 bool OpenRegularFile(QFile& file, QIODevice::OpenMode mode, QString* error = nullptr);
 
 // The bytes of the regular file of that name when it holds at most `most`;
-// nothing otherwise, *error then saying why.
+// nothing otherwise, *error then saying why ("il est trop grand (plus de 64
+// Mio)").
 std::optional<QByteArray> ReadRegularFile(const QString& name, QString* error = nullptr,
                                           qint64 most = kLargestFileRead);
 

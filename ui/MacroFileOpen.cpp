@@ -11,6 +11,7 @@
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "ui/FileDialog.h"
 #include "ui/History.h"
 #include "ui/MacroFileView.h"
@@ -93,7 +94,12 @@ int TForm1::OpenFileMacro(const QString& fileName, TListView* list, const QStrin
         Services().ClearImageRefs();
         return rows;
     };
-    if (!QFileInfo(fileName).isFile()) {  // a FIFO would hold the reading for good
+    // Never opened: a FIFO would hold the reading for good.
+    if (const QString notRegular = platform::NotRegularFileError(fileName); !notRegular.isEmpty()) {
+        MessageDlg(notRegular, MsgType::Error, mbOK);
+        return finish(0);
+    }
+    if (!QFileInfo(fileName).isFile()) {
         MessageDlg(QStringLiteral("File not found (") + fileName + u')', MsgType::Error, mbOK);
         return finish(0);
     }

@@ -46,6 +46,18 @@ bool startupError(const QString& text) {
     return false;
 }
 
+// Why the macro file of the command line cannot be opened, said of it ("est
+// introuvable"); empty when it can.
+QString unopenedBecause(const QString& fileName) {
+    if (const QString said = platform::NotRegularFile(fileName); !said.isEmpty()) return said;
+    if (!QFileInfo(fileName).isFile()) return QStringLiteral("est introuvable");
+    QFile file(fileName);
+    QString why;
+    if (!platform::OpenRegularFile(file, QIODevice::ReadOnly, &why))
+        return QStringLiteral("ne peut pas être lu (%1)").arg(why);
+    return QString();
+}
+
 // The palette buttons whose glyphs are the command icons.
 constexpr std::pair<int, int> kPaletteGlyphs[] = {
     {1, 0},   {2, 4},   {3, 2},   {4, 3},   {5, 5},   {6, 7},   {7, 8},   {8, 6},
@@ -165,10 +177,7 @@ bool TForm1::InitForm1() {
         Nouveau1Click();
     } else {
         CommandLineFile = GetLongFileName(CommandLineFile);
-        QString unopened;  // why the file cannot be opened
-        if (!QFileInfo(CommandLineFile).isFile()) unopened = QStringLiteral("est introuvable");
-        else if (QFile file(CommandLineFile); !platform::OpenRegularFile(file, QIODevice::ReadOnly))
-            unopened = QStringLiteral("ne peut pas être lu");
+        const QString unopened = unopenedBecause(CommandLineFile);
         const QString what = QStringLiteral("fichier de macro « %1 » %2").arg(CommandLineFile, unopened);
         if (!unopened.isEmpty() && !StartMode().editOnOpen) return startupError(QStringLiteral("le ") + what + u'.');
         if (!unopened.isEmpty()) {

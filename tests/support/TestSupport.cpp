@@ -56,6 +56,12 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+void WriteSparseFile(const QString& path, qint64 size) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size)) << path.toStdString();
+}
+
 QByteArray ReadBytes(const QString& path, const QByteArray& absent) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : absent;

@@ -27,6 +27,9 @@ public:
 // and read back (absent: what a missing file gives).
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path, const QByteArray& absent = {});
+// A file of that size that holds only zeros, written as none: it takes no
+// room on the disk (sparse).
+void WriteSparseFile(const QString& path, qint64 size);
 
 class QWidget;
 // Acts on the input box ("Saisie") once it shows.

@@ -210,6 +210,8 @@ const QVector<RuleCase>& ruleCases() {
         // Inclusion, script, unknown keyword
         {"missing inclusion", {{"Inclusion", "$TMP/none.mcr"}}, 0, {E(1, "Fichier inclusion introuvable [$TMP/none.mcr].")}},
         {"existing inclusion", {{"Inclusion", "$TMP/data.txt"}}, 0, {}, true},
+        {"inclusion of a folder", {{"Inclusion", "$TMP"}}, 0,
+         {E(1, "Le fichier $TMP n'est pas un fichier ordinaire mais un dossier.")}},
         {"script in an unknown language", {{"ScriptEval", "Python;R;1+1"}}, 0,
          {E(1, generic(1, "ScriptEval", "JScript, VBScript"))}},
         {"script into a number", {{"ScriptEval", "JScript;12;1+1"}}, 0, {E(1, generic(2, "ScriptEval", "valeur alphanumérique"))}},

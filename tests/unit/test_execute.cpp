@@ -194,6 +194,16 @@ TEST_F(Execute, AMissingSubMacroIsReportedWithItsPosition) {
     EXPECT_EQ(messages.shown[0].text, "Fichier introuvable (/nulle/part.mcr). Arrêt de la macro. [Position 1.2]");
 }
 
+// A sub-macro too large to read says so, with the bound; the run goes on.
+TEST_F(Execute, ASubMacroTooLargeToReadSaysSo) {
+    const QString sub = path("grand.mcr");
+    WriteSparseFile(sub, (qint64(64) << 20) + 277);
+    run({{"Execute", sub + ";"}, {"Variable", "APRES;1;Numerique;"}});
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Impossible de lire le fichier " + sub + " : il est trop grand (plus de 64 Mio)."}));
+    EXPECT_EQ(var("APRES"), "1");
+}
+
 // The settings file of a sub-macro is read as it starts and again as it ends:
 // its settings, separator included, stay in force for the caller's rows after
 // it, whatever the sub-macro changed meanwhile.

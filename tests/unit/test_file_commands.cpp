@@ -6,8 +6,12 @@
 
 #include "tests/unit/RunTest.h"
 
-#include <QImage>
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +54,7 @@ TEST_F(FileCommands, DirectReadsTakeTheLastLineReadAndNeedNoWriteAccess) {
 }
 
 TEST_F(FileCommands, ReadErrorsAreRunTimeErrors) {
+    const QString kLineTooLong = " : une ligne y est trop grande (plus de 16 Mio).";
     settings().CheckCommands = false;  // the checker would refuse some of these rows
     write(path("bom.txt"), "\xEF\xBB\xBFun\r\n");
     write(path("ok.txt"), "un\r\n");
@@ -60,8 +65,8 @@ TEST_F(FileCommands, ReadErrorsAreRunTimeErrors) {
         {path("absent.txt") + ";A;1;", "Nom de Fichier invalide (" + path("absent.txt") + ")."},
         {path("bom.txt") + ";A;0;", "Fichier ASCII non reconnu."},
         {path("ok.txt") + ";A;X;", "La variable X ne contient pas une valeur numérique entière(X)."},
-        {path("long.txt") + ";A;1;", "Impossible d'accéder au fichier nommé " + path("long.txt") + "."},
-        {path("long.txt") + ";A;0;", "Impossible d'accéder au fichier nommé " + path("long.txt") + "."},
+        {path("long.txt") + ";A;1;", "Impossible d'accéder au fichier nommé " + path("long.txt") + kLineTooLong},
+        {path("long.txt") + ";A;0;", "Impossible d'accéder au fichier nommé " + path("long.txt") + kLineTooLong},
     };
     for (const Case& c : cases) {
         run(alpha({"A"}) + QVector<QPair<QString, QString>>{{"Lire", c.params}});
@@ -113,6 +118,11 @@ TEST_F(FileCommands, WriteReplacesOneLinePaddingWithEmptyLines) {
     EXPECT_EQ(bytes(path("deux.txt")), "UN\r\ndeux\r\n\r\nquatre\r\n");
 }
 
+// A mebibyte of a letter that ends with the bytes given.
+QByteArray mebibyteOf(const char* letter, const QByteArray& end) {
+    return QByteArray((1 << 20) - end.size(), letter[0]) + end;
+}
+
 // The lines not asked for keep their bytes, line breaks included; the new line
 // is written in the file's own encoding (Windows-1252 when it is not UTF-8).
 TEST_F(FileCommands, WriteOnALineKeepsTheOtherLinesByteForByte) {
@@ -127,6 +137,12 @@ TEST_F(FileCommands, WriteOnALineKeepsTheOtherLinesByteForByte) {
         {"ASCII, breaks of each kind", "a\rb\nc\r\n", "3", "a\rb\n\xC3\xA9t\xC3\xA9 5\xE2\x82\xAC\r\n"},
         {"Windows-1252, past the end", "caf\xE9\n", "3", "caf\xE9\n\n\xE9t\xE9 5\x80\n"},
         {"new file", QByteArray(), "1", "\xC3\xA9t\xC3\xA9 5\xE2\x82\xAC\r\n"},
+        {"a last UTF-8 character cut short", "abc\n\xC3", "1", "\xE9t\xE9 5\x80\n\xC3"},
+        // The file is read a mebibyte at a time: neither a character nor a CR LF is cut in two.
+        {"UTF-8, a character across two pieces", mebibyteOf("a", "\n\xC3") + "\xA9\nfin", "3",
+         mebibyteOf("a", "\n\xC3") + "\xA9\n\xC3\xA9t\xC3\xA9 5\xE2\x82\xAC\n"},
+        {"a CR LF across two pieces", mebibyteOf("a", "\r") + "\nb\r\nc", "2",
+         mebibyteOf("a", "\r") + "\n\xC3\xA9t\xC3\xA9 5\xE2\x82\xAC\r\nc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,6 +153,61 @@ TEST_F(FileCommands, WriteOnALineKeepsTheOtherLinesByteForByte) {
         EXPECT_TRUE(messages.shown.isEmpty()) << lastMessage().toStdString();
         EXPECT_EQ(bytes(file).toHex(' '), c.after.toHex(' '));
     }
+}
+
+// The process's resident memory ("VmRSS:") or its peak ("VmHWM:"), in KiB.
+qint64 memoryKiB(const QByteArray& key) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The peak of the resident memory set back to what it is now.
+bool resetMemoryPeak() {
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+    const bool reset = fd >= 0 && ::write(fd, "5", 1) == 1;
+    if (fd >= 0) ::close(fd);
+    return reset;
+}
+
+// A line is replaced in a file larger than any file read whole (64 MiB): the
+// file is streamed, so the memory held stays small, and the new line still
+// takes the file's encoding from a byte that comes last.
+TEST_F(FileCommands, WriteReplacesALineOfAFileLargerThanAnyReadWhole) {
+    const QString file = path("grand.txt");
+    const QByteArray block = QByteArray("0123456789abcde\n").repeated(1 << 16);  // a mebibyte
+    constexpr int kBlocks = 70;
+    const QByteArray head = "un\r\ndeux\r\n", tail = "fin caf\xE9";  // Windows-1252
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(head);
+        for (int i = 0; i < kBlocks; ++i) ASSERT_EQ(out.write(block), block.size());
+        out.write(tail);
+    }
+    const qint64 size = QFileInfo(file).size();
+    ASSERT_GT(size, qint64(64) << 20);
+
+    ASSERT_TRUE(resetMemoryPeak());
+    const qint64 before = memoryKiB("VmRSS:");
+    run({{"Variable", "T;été;Alpha;"}, {"Ecrire", file + ";T;2;"}});
+    const qint64 grown = memoryKiB("VmHWM:") - before;
+    EXPECT_TRUE(messages.shown.isEmpty()) << lastMessage().toStdString();
+    EXPECT_LT(grown, 16 * 1024) << "KiB held at most while the file was written";
+
+    QCryptographicHash expected(QCryptographicHash::Sha256), written(QCryptographicHash::Sha256);
+    expected.addData(QByteArrayView("un\r\n\xE9t\xE9\r\n"));
+    for (int i = 0; i < kBlocks; ++i) expected.addData(block);
+    expected.addData(tail);
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.size(), size - 1);  // "deux" became "été"
+    ASSERT_TRUE(written.addData(&in));
+    EXPECT_EQ(written.result().toHex(), expected.result().toHex());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"grand.txt"}))
+        << "no temporary file left";
 }
 
 TEST_F(FileCommands, WriteRefusesAPositionBelowOneOrNotANumber) {

@@ -252,9 +252,9 @@ TEST_F(Fonction, Files) {
     };
     expectAll(cases, [this](const Case& c) { return fonction(c.params); });
 
-    // It exists but cannot be read as a text file.
+    // It exists but is no file to count the lines of.
     EXPECT_EQ(fonction("R;Fichier;Nombre d'enregistrement;" + home.path() + ";"), "?");
-    EXPECT_EQ(error(), "Impossible d'accéder au fichier nommé " + home.path() + ".");
+    EXPECT_EQ(error(), "Le fichier " + home.path() + " n'est pas un fichier ordinaire mais un dossier.");
 }
 
 TEST_F(Fonction, FileAttributes) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,13 +61,14 @@ protected:
         return true;
     }
 
-    // From here on writes fail; answers the system's reason they give.
-    QString fillDisk() {
+    // From here on writes fail once `room` bytes are written to a file (a
+    // whole number of pages); answers the system's reason they give.
+    QString fillDisk(qint64 room = 0) {
         if (!onSmallDisk()) {
             std::signal(SIGXFSZ, SIG_IGN);
             getrlimit(RLIMIT_FSIZE, &limit_);
             rlimit tight = limit_;
-            tight.rlim_cur = 0;
+            tight.rlim_cur = rlim_t(room);
             limited_ = setrlimit(RLIMIT_FSIZE, &tight) == 0;
             return QString::fromLocal8Bit(std::strerror(EFBIG));
         }
@@ -74,6 +76,8 @@ protected:
         const QByteArray block(4096, 'x');
         for (qsizetype size = block.size(); size > 0; size /= 2)
             while (::write(fd, block.constData(), size_t(size)) == size) {}
+        struct stat filled;
+        if (room > 0 && ::fstat(fd, &filled) == 0) EXPECT_EQ(::ftruncate(fd, qMax<off_t>(0, filled.st_size - room)), 0);
         ::close(fd);
         return QString::fromLocal8Bit(std::strerror(ENOSPC));
     }
@@ -216,6 +220,33 @@ TEST_F(FullDisk, WritesThatDoNotReachTheirFileFailAloud) {
     EXPECT_TRUE(exported[0].startsWith("Impossible d'écrire le fichier « " + path("g.txt") + " » : "))
         << exported[0].toStdString();
     EXPECT_EQ(readFile(path("g.txt")), old);
+}
+
+// A line replaced in a file that the disk cannot hold twice: the copy that
+// streams it fills the disk midway, and the old file stays whole, with no
+// temporary file left beside it.
+TEST_F(FullDisk, ALineReplacedWhenTheDiskFillsMidwayLeavesTheOldFile) {
+    if (!onSmallDisk() && runOnSmallDisk()) return;
+    settings().GeneralActive = false;
+    settings().CheckBeforeRun = false;
+    QByteArray old;
+    for (int i = 0; old.size() < 24 * 1024; ++i) old += "ligne " + QByteArray::number(i) + "\r\n";
+    const QString file = path("grand.txt");
+    WriteBytes(file, old);
+    const QStringList before = files();
+    fillDisk(8 * 1024);
+    setRows({{"Ecrire", file + ";remplacée;2;"}});
+    messages.shown.clear();
+    form->Execute(form, false, 0);
+    const QStringList shown = messageTexts();
+    freeDisk();
+
+    EXPECT_EQ(shown, QStringList({"Impossible d'écrire dans le fichier nommé " + file +
+                                  ". Arrêt de la macro. [Position 1]"}));
+    EXPECT_EQ(readFile(file), old);
+    QStringList after = files();
+    after.removeOne("remplissage");
+    EXPECT_EQ(after, before);
 }
 
 // A screen capture that cannot be written leaves the old picture whole and

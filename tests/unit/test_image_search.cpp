@@ -217,7 +217,11 @@ TEST_F(FindGraphic, BadParametersAreRunTimeErrors) {
     const Case cases[] = {
         {row("0;0;1024;768", "1", home.filePath("absent.bmp")),
          "Trouve image : le fichier image « " + home.filePath("absent.bmp") + " » est introuvable."},
-        {row("0;0;1024;768", "1", home.path()), "est introuvable."},
+        {row("0;0;1024;768", "1", home.path()),
+         "Trouve image : le fichier image « " + home.path() + " » n'est pas un fichier ordinaire mais un dossier."},
+        {row("0;0;1024;768", "1", home.filePath("grand.bmp")),
+         "Trouve image : le fichier image « " + home.filePath("grand.bmp") +
+             " » ne peut pas être lu : il est trop grand (plus de 64 Mio)."},
         {row("a;0;1024;768", "1"), "Trouve image : la coordonnée « a » de la zone de recherche n'est pas un nombre entier."},
         {row("0;0;1.5;768", "1"), "la coordonnée « 1.5 »"},
         {row("0;0;2000;768", "1"), "Trouve image : la zone (0, 0, 2000, 768) n'est pas une zone de l'écran (1024 x 768)."},
@@ -230,6 +234,7 @@ TEST_F(FindGraphic, BadParametersAreRunTimeErrors) {
     ASSERT_TRUE(notPicture.open(QIODevice::WriteOnly));
     notPicture.write("pas une image");
     notPicture.close();
+    WriteSparseFile(home.filePath("grand.bmp"), (qint64(64) << 20) + 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params.toStdString());
         Variables().Clear();

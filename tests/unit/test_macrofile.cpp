@@ -1,5 +1,6 @@
 #include "core/MacroFileRecord.h"
 #include "core/ProcessPriority.h"
+#include "platform/RegularFile.h"
 #include "tests/support/WatchedFifo.h"
 #include "platform/AtomicFile.h"
 #include "tests/unit/test_macrofile_support.h"
@@ -187,17 +188,32 @@ TEST_F(MacroFileTest, DamagedFilesKeepTheirWholeRecords) {
 }
 
 // A macro path that names no regular file (a FIFO would hold the reading
-// for good) is not found, and the file reader never opens it either.
-TEST_F(MacroFileTest, APathThatIsNoRegularFileIsNotOpened) {
+// for good) is never opened, by the editor nor by the file reader, and a
+// file too large to read is not read: each says why.
+TEST_F(MacroFileTest, AMacroThatCannotBeReadSaysWhy) {
     WatchedFifo fifo(path("tube.mcr"));
     ASSERT_TRUE(fifo.ready());
-    messages.shown.clear();
-    EXPECT_EQ(form->OpenFileMacro(path("tube.mcr"), form->ListView1, QString(), -1), 0);
-    EXPECT_EQ(messageTexts(), QStringList({"File not found (" + path("tube.mcr") + ")"}));
+    ASSERT_TRUE(QDir().mkpath(path("dossier.mcr")));
+    WriteSparseFile(path("grand.mcr"), platform::kLargestFileRead + TMacroFileRecord::kSize);
+    const struct {
+        const char* name;
+        QString shown;
+    } cases[] = {
+        {"tube.mcr", "Le fichier %1 n'est pas un fichier ordinaire mais un tube (FIFO)."},
+        {"dossier.mcr", "Le fichier %1 n'est pas un fichier ordinaire mais un dossier."},
+        {"grand.mcr", "Impossible de lire le fichier %1 : il est trop grand (plus de 64 Mio)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.shown.clear();
+        EXPECT_EQ(form->OpenFileMacro(path(c.name), form->ListView1, QString(), -1), 0);
+        EXPECT_EQ(messageTexts(), QStringList({c.shown.arg(path(c.name))}));
+    }
     TMacroFileData data;
     QString error;
     EXPECT_FALSE(data.load(path("tube.mcr"), &error));
-    EXPECT_EQ(error, "Impossible de lire le fichier " + path("tube.mcr") + ".");
+    EXPECT_EQ(error, "Impossible de lire le fichier " + path("tube.mcr") +
+                         " : ce n'est pas un fichier ordinaire mais un tube (FIFO).");
     EXPECT_FALSE(fifo.opened());
 }
 

@@ -1,7 +1,7 @@
 // What is no regular file (a FIFO, a device such as /dev/zero, a socket) is
 // never read nor written: the platform refuses it unopened and bounds what it
-// reads whole, and every command that names a file fails on one with a
-// run-time error that names the file.
+// reads whole, and every command that names a file fails on one, or on a
+// folder, with a run-time error that names the file and says what it is.
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/LaunchFile.h"
@@ -18,8 +18,10 @@
 
 namespace {
 
-const QString kFifo = QStringLiteral("c'est un tube (FIFO), pas un fichier ordinaire");
-const QString kDevice = QStringLiteral("c'est un périphérique, pas un fichier ordinaire");
+const QString kFifo = QStringLiteral("ce n'est pas un fichier ordinaire mais un tube (FIFO)");
+const QString kDevice = QStringLiteral("ce n'est pas un fichier ordinaire mais un périphérique");
+// A command's run-time error: the file, then what stands there.
+const QString kNotRegular = QStringLiteral("Le fichier %1 n'est pas un fichier ordinaire mais %2.");
 
 bool isFifo(const QString& path) {
     struct stat st;
@@ -48,7 +50,7 @@ TEST_F(RegularFiles, WhatIsNoRegularFileIsRefusedUnopened) {
     } cases[] = {{"tube", kFifo},
                  {"lien-tube", kFifo},
                  {"zero", kDevice},
-                 {"socket", QStringLiteral("c'est une socket, pas un fichier ordinaire")}};
+                 {"socket", QStringLiteral("ce n'est pas un fichier ordinaire mais une socket")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = path(c.name);
@@ -78,6 +80,8 @@ TEST_F(RegularFiles, WhatIsNoRegularFileIsRefusedUnopened) {
     ::close(listening);
     ASSERT_TRUE(QDir(dir.path()).mkdir("dossier"));
     for (const char* plain : {"dossier", "absent"}) EXPECT_EQ(platform::SpecialFileReason(path(plain)), QString());
+    EXPECT_EQ(platform::NotRegularFile(path("dossier")), "n'est pas un fichier ordinaire mais un dossier");
+    EXPECT_EQ(platform::NotRegularFile(path("absent")), QString());
 }
 
 // A file is read whole up to the bound, a longer one refused; a file whose
@@ -91,7 +95,7 @@ TEST_F(RegularFiles, WhatIsReadWholeIsBounded) {
     QString why;
     EXPECT_EQ(platform::ReadRegularFile(path("mille.txt"), &why, 1000), bytes);
     EXPECT_FALSE(platform::ReadRegularFile(path("mille.txt"), &why, 999));
-    EXPECT_EQ(why, "il dépasse 999 octets");
+    EXPECT_EQ(why, "il est trop grand (plus de 999 octets)");
     EXPECT_TRUE(platform::ReadRegularFile("/proc/self/status").value_or("").contains("\nPid:"));
 }
 
@@ -126,43 +130,60 @@ protected:
     void (*pipeAction)(int) = SIG_DFL;
 };
 
-TEST_F(SpecialFiles, EveryCommandThatNamesAFileRefusesOne) {
+// What stands at the name a command is given: each kind refused names itself.
+enum class Kind { Fifo, Device, Folder, Missing };
+
+TEST_F(SpecialFiles, EveryCommandThatNamesAFileSaysWhyItRefusesOne) {
     write(path("a.txt"), "un\r\n");
     write(path("dossier/b.txt"), "deux\r\n");
+    fake().launchResult = platform::LAUNCH_NOT_FOUND;  // a missing sound, as the desktop answers
     const struct {
         const char* name;
-        QString file;  // where the special file stands
-        QString keyword, params;  // "%1" stands for its path
+        QString file;              // where the special file stands
+        QString keyword, params;   // "%1" stands for its path
+        QString missing;           // said when nothing is there ("%1" its path); empty: the command goes on
+        bool folderRefused = true; // else a folder is passed over, or taken as the folder it is
+        QString refused = kNotRegular;
     } cases[] = {
-        {"Lire, direct", "special.txt", "Lire", "%1;A;1;"},
-        {"Lire, line after line", "special.txt", "Lire", "%1;A;0;"},
-        {"Lire, clipboard", "special.clp", "Lire", "%1;[CLIPBOARD];1;"},
-        {"Ecrire, appended", "special.txt", "Ecrire", "%1;texte;;"},
-        {"Ecrire, a line", "special.txt", "Ecrire", "%1;texte;2;"},
-        {"Ecrire, clipboard", "special.clp", "Ecrire", "%1;[CLIPBOARD];;"},
-        {"Copier from", "special.txt", "Outil Fichier", "Copier;%1;" + path("copies") + ";"},
-        {"Copier onto", "special.txt", "Outil Fichier", "Copier;" + path("a.txt") + ";%1;"},
-        {"Déplacer from", "special.txt", "Outil Fichier", "Déplacer;%1;" + path("ailleurs") + ";"},
-        {"Rechercher into", "special.txt", "Outil Fichier", "Rechercher;" + path("dossier") + ";*.txt;%1;"},
-        {"capture to a bitmap", "special.bmp", "Outil Ecran", "Copier vers bmp;%1;"},
-        {"capture to a JPEG", "special.jpg", "Outil Ecran", "Copier vers jpg;%1;"},
-        {"count of lines", "special.txt", "Fonction", "N;Fichier;Nombre d'enregistrement;%1;"},
+        {"Lire, direct", "special.txt", "Lire", "%1;A;1;", "Nom de Fichier invalide (%1)."},
+        {"Lire, line after line", "special.txt", "Lire", "%1;A;0;", "Nom de Fichier invalide (%1)."},
+        {"Lire, clipboard", "special.clp", "Lire", "%1;[CLIPBOARD];1;", "Nom de Fichier invalide (%1)."},
+        {"Ecrire, appended", "special.txt", "Ecrire", "%1;texte;;", ""},
+        {"Ecrire, a line", "special.txt", "Ecrire", "%1;texte;2;", ""},
+        {"Ecrire, clipboard", "special.clp", "Ecrire", "%1;[CLIPBOARD];;", ""},
+        {"Copier from", "special.txt", "Outil Fichier", "Copier;%1;" + path("copies") + ";", "", false},
+        {"Copier onto", "special.txt", "Outil Fichier", "Copier;" + path("a.txt") + ";%1;", "", false},
+        {"Déplacer from", "special.txt", "Outil Fichier", "Déplacer;%1;" + path("ailleurs") + ";", "", false},
+        {"Rechercher into", "special.txt", "Outil Fichier", "Rechercher;" + path("dossier") + ";*.txt;%1;", ""},
+        {"capture to a bitmap", "special.bmp", "Outil Ecran", "Copier vers bmp;%1;", ""},
+        {"capture to a JPEG", "special.jpg", "Outil Ecran", "Copier vers jpg;%1;", ""},
+        {"count of lines", "special.txt", "Fonction", "N;Fichier;Nombre d'enregistrement;%1;", ""},
+        {"sub-macro", "special.mcr", "Execute", "%1;;", "Fichier introuvable (%1)."},
+        {"sound", "special.wav", "Execute", "%1;;", "Fichier introuvable (%1)."},
+        {"picture searched", "special.bmp", "Trouve image", "%1;0;0;100;100;0;0;0;0;A;N;1;",
+         "Trouve image : le fichier image « %1 » est introuvable.", true,
+         "Trouve image : le fichier image « %1 » n'est pas un fichier ordinaire mais %2."},
     };
+    const QString kinds[] = {"un tube (FIFO)", "un périphérique", "un dossier"};
     // FIFOs first: a command that would read /dev/zero for good fails on its FIFO before.
-    for (const bool device : {false, true}) {
+    for (const Kind kind : {Kind::Fifo, Kind::Device, Kind::Folder, Kind::Missing}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.name, device ? "/dev/zero" : "FIFO").toStdString());
+            SCOPED_TRACE(QStringLiteral("%1, kind %2").arg(c.name).arg(int(kind)).toStdString());
             const QString special = path(c.file);
             QFile::remove(special);
+            QDir(special).removeRecursively();
             std::optional<WatchedFifo> fifo;
-            if (device) ASSERT_TRUE(QFile::link("/dev/zero", special));
-            else ASSERT_TRUE(fifo.emplace(special).ready());
+            if (kind == Kind::Fifo) ASSERT_TRUE(fifo.emplace(special).ready());
+            if (kind == Kind::Device) ASSERT_TRUE(QFile::link("/dev/zero", special));
+            if (kind == Kind::Folder) ASSERT_TRUE(QDir().mkpath(special));
             const QVector<QPair<QString, QString>> rows = {
                 {"Variable", "A;;Alpha;"}, {"Variable", "N;0;Numerique;"}, {c.keyword, c.params.arg(special)}};
             run(rows);
-            const QString message =
-                QStringLiteral("Le fichier %1 n'est ni lu ni écrit : %2.").arg(special, device ? kDevice : kFifo);
-            ASSERT_EQ(lastMessage(), message + " Arrêt de la macro. [Position 3]");
+            const QString message = kind == Kind::Missing                    ? c.missing.arg(special)
+                                    : kind == Kind::Folder && !c.folderRefused ? QString()
+                                                                             : c.refused.arg(special, kinds[int(kind)]);
+            if (message.isEmpty()) EXPECT_EQ(lastMessage(), QString());
+            else EXPECT_EQ(lastMessage(), message + " Arrêt de la macro. [Position 3]");
             if (fifo) {
                 EXPECT_FALSE(fifo->opened());
                 EXPECT_TRUE(isFifo(special)) << "it stays where it was";

@@ -57,13 +57,31 @@ protected:
     QProcess process;
 };
 
-TEST_F(ProgramTest, AMissingMacroEndsAtOnceWithAFrenchMessage) {
-    ASSERT_TRUE(run({file("absent.mcr")}));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 2);
-    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
-    EXPECT_TRUE(err.contains("Orvanel : le fichier de macro « " + file("absent.mcr") + " » est introuvable."))
-        << err.toStdString();
+// A macro that cannot be run ends the program at once, with a French message
+// that says why: missing, no regular file (never opened), too large to read.
+TEST_F(ProgramTest, AMacroThatCannotBeOpenedEndsAtOnceWithAFrenchMessage) {
+    WatchedFifo fifo(file("tube.mcr"));
+    ASSERT_TRUE(fifo.ready());
+    ASSERT_TRUE(QDir().mkpath(file("dossier.mcr")));
+    WriteSparseFile(file("grand.mcr"), (qint64(64) << 20) + 277);
+    const struct {
+        const char* name;
+        QString said;
+    } cases[] = {
+        {"absent.mcr", "le fichier de macro « %1 » est introuvable."},
+        {"tube.mcr", "le fichier de macro « %1 » n'est pas un fichier ordinaire mais un tube (FIFO)."},
+        {"dossier.mcr", "le fichier de macro « %1 » n'est pas un fichier ordinaire mais un dossier."},
+        {"grand.mcr", "Impossible de lire le fichier %1 : il est trop grand (plus de 64 Mio)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(run({file(c.name)}));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2);
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(err.contains("Orvanel : " + c.said.arg(file(c.name)))) << err.toStdString();
+    }
+    EXPECT_FALSE(fifo.opened());
 }
 
 TEST_F(ProgramTest, AMacroRunWithoutTheEditorEndsAndKeepsNoPositions) {
