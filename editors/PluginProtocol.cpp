@@ -112,7 +112,7 @@ private:
         const TMacroDocument* list = listBeingRun();
         for (int r = 0; r < list->count(); ++r) {
             if (list->keyword(r) != QLatin1String("Label") || list->params(r) != label) continue;
-            if (ctx_.Running())  // rows are counted from 1, as the position message expects
+            if (ctx_.Running())  // the run goes on after the label's row, counted from 1 in the message
                 platform::PostMessage(mainWindow(), WMPluginPosOrder, atom, r + 1);
             else
                 EditorHost()->RunFrom(r);
@@ -182,14 +182,15 @@ private:
         answer(p, QString(), QString(), 0, false);
     }
 
-    // 0 asks where the run is; n (from 1) places it on row n of the list being
-    // run, a sub-macro's while one runs.
+    // 0 asks for the row being run, counted from 1; n (from 1) makes the run
+    // go on after row n of the list being run, a sub-macro's while one runs.
+    // So the answer to 0 sent back goes on with the next row.
     void position(const platform::WindowMessage& m) {
         if (m.lParam == 0) {
             const TDynamiqueOrder* p = m.remote ? nullptr : sender(m.wParam);
             return answer(p, QStringLiteral("Pos Order"), QString(), ctx_.RowBeingRun() + 1);
         }
-        if (m.lParam >= 1 && m.lParam <= listBeingRun()->count()) ctx_.PlaceRun(int(m.lParam) - 1);
+        if (m.lParam >= 1 && m.lParam <= listBeingRun()->count()) ctx_.GoOnAfter(int(m.lParam) - 1);
     }
 
     void subMacroRow(const TDynamiqueOrder* p, platform::LPARAM n) const {

@@ -90,14 +90,15 @@ FonctionResult CursorFunction(const FonctionCall& c) {
     return std::nullopt;
 }
 
-// A handle must name a window that exists.
+// A handle is a whole number, not below 0. One that names no window (0, a
+// window that has closed) answers as a window that is not visible: no text,
+// an empty rectangle, "Indéterminé".
 FonctionResult HandleFunction(const FonctionCall& c) {
     platform::Platform& desk = c.ctx.Desktop();
     const int handle = StrToIntOrZero(c.v);
-    if (!IsInteger(c.v) || handle <= 0 || !desk.IsWindow(platform::HWND(handle)))
-        return c.Error(QStringLiteral("Numéro de handle invalide."));
+    if (!IsInteger(c.v) || handle < 0) return c.Error(QStringLiteral("Numéro de handle invalide."));
     const platform::HWND w = platform::HWND(handle);
-    QRect r;
+    QRect r(0, 0, 0, 0);
     desk.GetWindowRect(w, r);
     const QString fn = c.function();
     if (fn == u"Texte") return GetWindowCaption(desk, w);

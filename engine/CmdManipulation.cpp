@@ -59,8 +59,9 @@ CommandResult number(const CommandCall& c, int n, int low, int high, const QStri
 CommandResult ExecManipulation(CommandCall& c) {
     Platform& desk = c.ctx.Desktop();
     const QString handle = c.param.value(1);
+    if (!mdlfnct::IsInteger(handle)) return fail(QStringLiteral("Numéro de handle invalide."));
+    // A window that is not there (0, closed meanwhile) is as one not visible: left alone.
     const HWND w = HWND(qMax(0, mdlfnct::StrToIntOrZero(handle)));
-    if (!mdlfnct::IsInteger(handle) || !desk.IsWindow(w)) return fail(QStringLiteral("Numéro de handle invalide."));
     if (!desk.IsWindowVisible(w)) return Done();
     const QString action = c.param.text(2);
     if (action == QStringLiteral("Déplacement souris")) {

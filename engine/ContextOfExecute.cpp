@@ -1,5 +1,6 @@
 #include "engine/ContextOfExecute.h"
 
+#include "core/CrashReport.h"
 #include "core/Dialogs.h"
 #include "core/FileSave.h"
 #include "core/RunState.h"
@@ -85,9 +86,8 @@ void corrupt(const QString& path) {
 }
 
 // A file of the context that cannot be taken up again.
-void notRestored(const QString& path) {
-    MessageDlg(QStringLiteral("Fichier introuvable ou modifié après la sauvegarde du contexte. (%1)").arg(path),
-               MsgType::Warning, mbOK);
+QString fileNotRestored(const QString& path) {
+    return QStringLiteral("Fichier introuvable ou modifié après la sauvegarde du contexte. (%1)").arg(path);
 }
 
 // Opens a saved file again and passes over the lines already read; false
@@ -178,7 +178,7 @@ bool LoadExecutionContext(TRunContext& ctx, const QString& path) {
     // would hold the opening for good. Nothing is restored then.
     const bool otherMacro = h.MacroPath != openMacroPath();
     if (otherMacro && QFileInfo::exists(h.MacroPath) && !QFileInfo(h.MacroPath).isFile()) {
-        notRestored(h.MacroPath);
+        MessageDlg(fileNotRestored(h.MacroPath), MsgType::Warning, mbOK);
         return false;
     }
     // Declined: nothing restored, the run goes on from the row it was started at.
@@ -196,16 +196,16 @@ bool LoadExecutionContext(TRunContext& ctx, const QString& path) {
     ctx.Vars.Clear();
     for (const auto& [name, value] : std::as_const(contents.Variables)) ctx.Vars.Write(name, value);
     ctx.OpenFiles.clear();
+    QStringList lost;
     for (const ExecContextContents::OpenFile& open : std::as_const(contents.Files)) {
         ListFileEntry f{open.Name, nullptr, open.LinesRead};
-        if (!reopen(f)) {
-            notRestored(f.name);
-            f.name.clear();  // the entry stays, closed, as a closed one would
-            f.linesRead = 0;
-        }
-        ctx.OpenFiles.push_back(std::move(f));
+        if (reopen(f)) ctx.OpenFiles.push_back(std::move(f));
+        else lost << f.name;
     }
-    return true;
+    // Its rows would read such a file again from its first line: the run
+    // stops in the internal-error window, one for each file.
+    for (const QString& name : std::as_const(lost)) ShowInternalError(fileNotRestored(name));
+    return lost.isEmpty();
 }
 
 QStringList SavedContextsOf(const QString& macroPath) {

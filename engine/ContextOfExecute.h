@@ -50,9 +50,11 @@ struct TRunContext;
 // every variable's value); false after a message saying why.
 bool SaveExecutionContext(const TRunContext& ctx, const QString& path);
 // Restores a context into the run that is starting: false when nothing may
-// run (the file is unreadable or corrupt, or its macro is no regular file),
-// after a message. When the user declines to take up a macro changed since
-// the save, nothing is restored and the run goes on from its first row.
+// run, after a message (the file is unreadable or corrupt, its macro is no
+// regular file) or the internal-error window, which stops the run (a text
+// file it had open is gone or shorter than the lines read). When the user
+// declines to take up a macro changed since the save, nothing is restored
+// and the run goes on from its first row.
 bool LoadExecutionContext(TRunContext& ctx, const QString& path);
 // The header of a context file; false when it cannot be read.
 bool ReadContextHeader(const QString& path, ExecContextHeader& header);

@@ -21,10 +21,10 @@ void jumpTo(CommandCall& c, int row) {
 }
 
 // A keyword that is not a built-in command: the plug-in that has it runs the
-// row, and may place the run elsewhere meanwhile; a keyword no plug-in has is
-// passed over.
+// row; a keyword no plug-in has is passed over. A position the plug-in sends
+// meanwhile (TRunContext::GoOnAfter) is where the step after the row starts.
 CommandResult runPlugin(CommandCall& c) {
-    if (c.ctx.Plugins.RunCommand(c.keyword, c.params)) jumpTo(c, c.index);
+    c.ctx.Plugins.RunCommand(c.keyword, c.params);
     return Done();  // what the plug-in reported meanwhile is the row's error
 }
 
@@ -193,14 +193,15 @@ void TRunner::Execute_commande(TMacroDocument* list, int& index, TActiveOrder& a
     }
     if (index >= list->count()) return;
     const MacroCommand row = list->item(index);
-    // A crash's report names the row, the variables it uses and the plug-in that runs it.
-    QVector<ParamValue> used;
-    ExpandParamValues(list, index, used);
-    KeepCrashRow(row.keyword, row.params, used, ctx_.Plugins.LibraryOf(row.keyword));
-    if (report_.Active) AddToRapport(row.keyword, row.params);
-    ++state_.ExecutedCount;
     const int at = index;
     for (;;) {
+        // Each try of the row, a retry too, has its report line and is counted.
+        // A crash's report names the row, the variables it uses and the plug-in that runs it.
+        QVector<ParamValue> used;
+        ExpandParamValues(list, index, used);
+        KeepCrashRow(row.keyword, row.params, used, ctx_.Plugins.LibraryOf(row.keyword));
+        if (report_.Active) AddToRapport(row.keyword, row.params);
+        ++state_.ExecutedCount;
         CommandCall call{ctx_, list, index, activeOrder, row.keyword, row.params};
         // A row run while another row's handler runs (an event procedure, a
         // sub-macro) keeps that row's pending error for it.

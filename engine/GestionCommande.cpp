@@ -180,13 +180,11 @@ void TPlugins::Free() {
     Orders = QVector<TDynamiqueOrder>(1);
 }
 
-bool TPlugins::RunCommand(const QString& keyword, const QString& params) {
+void TPlugins::RunCommand(const QString& keyword, const QString& params) {
     const int index = IndexOf(keyword);
-    if (index < 0) return false;
-    runMoved_ = false;
+    if (index < 0) return;
     if (const QString fault = Orders[index].F.ExecuteOrder(params); !fault.isEmpty())
         run_.Control.RaiseExecError(fault, 0);
-    return std::exchange(runMoved_, false);
 }
 
 pluginwire::Message TPluginFunctions::ask(const char* function, std::vector<std::string> texts,

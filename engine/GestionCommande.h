@@ -89,11 +89,8 @@ public:
     int IndexOfModule(quint64 module) const;
     // The run-time handler of a plug-in keyword: its ExecuteOrder with the
     // row's parameters, its fault the row's error (nothing for a keyword no
-    // plug-in has). True when the plug-in placed the run on another row
-    // meanwhile (NoteMovedRun).
-    bool RunCommand(const QString& keyword, const QString& params);
-    // A message of the plug-in placed the run on another row while it ran.
-    void NoteMovedRun() { runMoved_ = true; }
+    // plug-in has).
+    void RunCommand(const QString& keyword, const QString& params);
     // StopOrder of every plug-in, at the end of a run.
     void StopCommands();
     // What the library's check functions say of a row.
@@ -120,5 +117,4 @@ private:
     const TRunContext& run_;
     quint32 lastModule_ = 0;  // module numbers are ours, never 0
     bool cancelled_ = false;  // by the plug-in, during its NewOrdre or ChangeOrdre
-    bool runMoved_ = false;   // by a message, while the plug-in ran a row
 };

@@ -79,7 +79,4 @@ void TRunContext::PauseMs(qint64 duration) {
 
 QChar TRunContext::Separator() const { return SeparatorOf(Store); }
 
-void TRunContext::PlaceRun(int row) {
-    (State.SubMacroList ? State.SubMacroRow : State.CurrentOrderIndex) = row;
-    Plugins.NoteMovedRun();
-}
+void TRunContext::GoOnAfter(int row) { (State.SubMacroList ? State.SubMacroRow : State.CurrentOrderIndex) = row; }

@@ -78,9 +78,10 @@ struct TRunContext {
     // The list being run (a sub-macro's while one runs) and its row.
     TMacroDocument& ListBeingRun() const { return State.SubMacroList ? *State.SubMacroList : Main; }
     int RowBeingRun() const { return State.SubMacroList ? State.SubMacroRow : State.CurrentOrderIndex; }
-    // Places the list being run on that row (from 0), where its loop goes on
-    // after the row running now (a plug-in's message).
-    void PlaceRun(int row);
+    // The run goes on after that row (from 0) of the list being run, a
+    // sub-macro's while one runs: it becomes the row being run, from which
+    // the step after the row running now (a plug-in's) starts.
+    void GoOnAfter(int row);
     // Waits, pumping events, until the time is up or the run stops.
     void Wait(unsigned milliseconds) const;
     // The wait of a "Pause" row's parameters ("500;MilliSec;", "00:01:30;").

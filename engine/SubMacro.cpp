@@ -87,7 +87,7 @@ public:
 
     // The rows through the dispatcher until the end, a "Quitter" row or the
     // end of the run. The row is the run state's, which a plug-in may place
-    // (TRunContext::PlaceRun); a nested level gives it back as it ends.
+    // (TRunContext::GoOnAfter); a nested level gives it back as it ends.
     void run() {
         TMacroDocument* list = list_.get();
         TRunState& state = ctx_.State;

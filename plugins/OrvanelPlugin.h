@@ -31,7 +31,8 @@
  *   ORVANEL_QUERY 2258     module handle     query code           answer or action (codes below)
  *   ORVANEL_STOP 2259      0                 0                    stops the run
  *   ORVANEL_SUBMACRO 2260  module handle     row (from 1)         GetListOrder(keyword, params, 1), or ("", "", 0)
- *   ORVANEL_POSORDER 2261  module handle     0, or row (from 1)   0: answers "Pos Order"; n: the run goes on at row n
+ *   ORVANEL_POSORDER 2261  module handle     0, or row (from 1)   0: answers "Pos Order", the row running;
+ *                                                                 n: the run goes on after row n
  *   ORVANEL_GETVAR 2262    module handle     const char* name     answers "GET_VAR_VALUE" with the variable's value
  *   ORVANEL_SETVAR 2263    const char* name  const char* value    writes the variable
  *   ORVANEL_ERROR 2264     error code        const char* text     codes 0..4: run-time error (0: as [ERROR.ADAPTATOR]

@@ -25,6 +25,8 @@ std::string log;               // one line per call or answer
 std::string next = "a;b;";     // what NewOrdre and ChangeOrdre give
 bool cancel = false;           // they cancel first (query 0)
 bool labelSent = false;        // "labelonce" sends only once
+int position = 0;              // the last "Pos Order" answered
+int echoes = 0;                // "echo" rows run since the reset
 std::string name, rubrique, returned;
 
 void add(const std::string& line) { log += line + "\n"; }
@@ -45,7 +47,9 @@ const char* edited() {
 }
 
 // "send M L", "post NAME VALUE", "label TEXT", "labelonce TEXT", "error CODE TEXT", "throw TEXT", "stop [MS]",
-// "crash", "hang [FILE]" (FILE written first: the row is in the plug-in).
+// "echo" (the row's position asked and sent back; the third echo stops the
+// run instead: it loops), "crash", "hang [FILE]" (FILE written first: the
+// row is in the plug-in).
 void act(const std::string& params) {
     std::istringstream in(params);
     std::string verb;
@@ -67,6 +71,10 @@ void act(const std::string& params) {
         const auto space = rest.find(' ');
         send(ORVANEL_ERROR, uintptr_t(std::atol(rest.substr(0, space).c_str())),
              intptr_t(rest.substr(space + 1).c_str()));
+    } else if (verb == "echo") {
+        send(ORVANEL_POSORDER, module, 0);
+        if (++echoes == 3) send(ORVANEL_STOP, 0, 0);
+        else send(ORVANEL_POSORDER, module, position);
     } else if (verb == "throw") {
         throw std::runtime_error(rest);
     } else if (verb == "stop") {  // "stop [MS]": then MS milliseconds more in the row
@@ -116,6 +124,7 @@ const char* const* GetInfoIcon(void) { return nullptr; }
 #ifndef SONDE_INCOMPLETE
 void GetInfoFromOrvanel(const char* key, const char* text, int32_t value, int32_t valid) {
     add(std::string("answer ") + key + "|" + text + "|" + std::to_string(value) + "|" + std::to_string(valid));
+    if (std::strcmp(key, "Pos Order") == 0) position = value;
 }
 void ExecuteOrder(const char* params) {
     add(std::string("ExecuteOrder ") + params);
@@ -151,6 +160,7 @@ const char* SondeReset(const char* nextParams, int32_t cancelFirst) {
     next = nextParams;
     cancel = cancelFirst != 0;
     labelSent = false;
+    echoes = 0;
     return "";
 }
 

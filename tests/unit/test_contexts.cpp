@@ -6,13 +6,16 @@
 #include "engine/ListFile.h"
 #include "engine/Runner.h"
 #include "platform/Cp1252.h"
+#include "tests/support/TestServices.h"
 #include "tests/support/WatchedFifo.h"
 #include "tests/unit/RunTest.h"
 #include "ui/FileDialog.h"
 #include "ui/Unit1.h"
+#include "ui/Unit34.h"
 
 #include <QDateTime>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QtEndian>
 
@@ -109,21 +112,11 @@ TEST_F(Contexts, AContextWrittenElsewhereResumesAtItsRowWithItsVariablesAndOpenF
     EXPECT_FALSE(RunState().RunEndedInError);
 }
 
-TEST_F(Contexts, AFileGoneSinceTheSaveIsAMessageAndTheRunGoesOn) {
-    openMacro(macroRows({{"Variable", "B;fin;Alpha;"}}));
-    Context c{path("demo.mcr"), packedAge(path("demo.mcr")), 2};
-    c.variables = {{"A", "reprise"}};
-    c.files = {{path("parti.txt"), "0", 1}};
-    resume(c.bytes());
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(lastMessage().startsWith("Fichier introuvable ou modifié après la sauvegarde du contexte."));
-    EXPECT_EQ(var("A"), "reprise");
-    EXPECT_EQ(var("B"), "fin");
-}
-
-// A saved file that is no regular file is never opened again (a FIFO would
-// wait for a writer for good): the message, and the run goes on.
-TEST_F(Contexts, AFileThatIsNoRegularFileIsNotOpenedAgain) {
+// A text file of the context that is gone, or shorter than the lines read,
+// would be read again from its first line: the internal-error window names
+// it and the run stops before its saved row. A file that is no regular file
+// is never opened again (a FIFO would wait for a writer for good).
+TEST_F(Contexts, AFileThatCannotBeTakenUpAgainStopsTheRunInTheInternalErrorWindow) {
     const QByteArray fifo = QFile::encodeName(path("tube"));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     // Both ends held here with a line in it: an opening or a read never waits.
@@ -133,17 +126,44 @@ TEST_F(Contexts, AFileThatIsNoRegularFileIsNotOpenedAgain) {
     const int watch = ::inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, fifo.constData(), IN_OPEN), 0);
-    openMacro(macroRows({{"Variable", "B;fin;Alpha;"}}));
-    Context c{path("demo.mcr"), packedAge(path("demo.mcr")), 2};
-    c.files = {{path("tube"), "0", 1}};
-    resume(c.bytes());
+    write(path("court.txt"), "un\r\ndeux\r\n");
+    write(path("lignes.txt"), "un\r\ndeux\r\n");
+    QStringList internalErrors;
+    testServices().onModal = [&](QWidget& w) {
+        if (auto* f = qobject_cast<TForm34*>(&w)) internalErrors << f->Memo1->toPlainText();
+    };
+    const struct {
+        const char* name;
+        Context::File file;
+    } cases[] = {
+        {"gone", {path("parti.txt"), "0", 1}},
+        {"shorter than the lines read", {path("court.txt"), "0", 3}},
+        {"no regular file", {path("tube"), "0", 1}},
+    };
+    openMacro(macroRows({{"Lire", path("lignes.txt") + ";L;0;"}, {"Variable", "B;fin;Alpha;"}}));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        internalErrors.clear();
+        Context c{path("demo.mcr"), packedAge(path("demo.mcr")), 2};
+        c.variables = {{"A", "reprise"}};
+        c.files = {{path("lignes.txt"), "0", 1}, k.file};
+        resume(c.bytes());
+        EXPECT_TRUE(messages.shown.isEmpty()) << lastMessage().toStdString();
+        ASSERT_EQ(internalErrors.size(), 1);
+        EXPECT_TRUE(internalErrors[0].contains("Message :Fichier introuvable ou modifié après la sauvegarde du contexte. (" +
+                                               k.file.path + ")"))
+            << internalErrors[0].toStdString();
+        EXPECT_EQ(var("A"), "reprise");
+        EXPECT_EQ(var("L"), "?") << "no row ran";
+        EXPECT_EQ(var("B"), "?");
+        EXPECT_TRUE(RunState().RunEndedInError);
+        EXPECT_EQ(RunState().ExecState, 0);
+        EXPECT_TRUE(runner().Context().OpenFiles.empty());
+    }
     char event[sizeof(inotify_event) + NAME_MAX + 1];
     EXPECT_LT(::read(watch, event, sizeof event), 0) << "the FIFO was opened";
     ::close(watch);
     ::close(ends);
-    ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(lastMessage().startsWith("Fichier introuvable ou modifié après la sauvegarde du contexte."));
-    EXPECT_EQ(var("B"), "fin");
 }
 
 // A context naming as its macro something that is no regular file (a FIFO

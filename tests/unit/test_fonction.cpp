@@ -86,7 +86,6 @@ TEST_F(Fonction, BadPositionsAreReportedAndWriteNothing) {
              {"R;Date;JJ/MM/AAAA;hier;", "Le paramètre de décalage de jour n'est pas une valeur numérique. [hier]"},
              {"R;Handle;Texte;abc;", "Numéro de handle invalide."},
              {"R;Handle;Texte;-5;", "Numéro de handle invalide."},
-             {"R;Handle;Texte;4242;", "Numéro de handle invalide."},  // no such window
              {"R;Paramètre d'exécution;Paramètre n°;un;", "Numéro du paramètre d'exécution invalide."},
              {"R;Disque;Taille Totale;c;", "Lettre de lecteur invalide."},
              {"R;Disque;Type de disque;;", "Lettre de lecteur invalide."},
@@ -145,6 +144,12 @@ TEST_F(Fonction, DesktopClipboardCursorScreenAndWindows) {
         {"R;Handle;Etat;1536;", "Réduit"},
         {"R;Handle;Etat;1792;", "Agrandi"},
         {"R;Handle;Etat;2048;", "Indéterminé"},
+        // A handle that names no window (often 0 just after a program starts) answers as a hidden one.
+        {"R;Handle;Etat;0;", "Indéterminé"},
+        {"R;Handle;Etat;4242;", "Indéterminé"},
+        {"R;Handle;Texte;0;", ""},
+        {"R;Handle;Longueur;4242;", "0"},
+        {"R;Handle;Position X;4242;", "0"},
     };
     expectAll(cases, [this](const Case& c) { return fonction(c.params); });
 }

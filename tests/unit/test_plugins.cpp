@@ -334,9 +334,14 @@ struct RunCase {
 
 TEST_F(PluginTest, RowsSendMessagesWhileTheyRun) {
     const RunCase cases[] = {
-        {"la position moves the run to that row",
+        {"the position: the run goes on after that row",
+         {{"Sonde", "send 2261 2"}, {"Variable", "A;1;Numerique;"}, {"Variable", "B;1;Numerique;"}, {"Variable", "C;1;Numerique;"}},
+         {"B", "C"}, {"A"}},
+        {"the position of the last row: the run ends",
          {{"Sonde", "send 2261 4"}, {"Variable", "A;1;Numerique;"}, {"Variable", "B;1;Numerique;"}, {"Variable", "C;1;Numerique;"}},
-         {"C"}, {"A", "B"}},
+         {}, {"A", "B", "C"}},
+        {"its own position sent back: the run goes on with the next row",
+         {{"Variable", "A;1;Numerique;"}, {"Sonde", "echo"}, {"Variable", "B;1;Numerique;"}}, {"A", "B"}, {}},
         {"run from a label",
          {{"Sonde", "label fin"}, {"Variable", "A;1;Numerique;"}, {"Pause", "00:00:01"}, {"Label", "fin"}, {"Variable", "B;1;Numerique;"}},
          {"B"}, {"A"}},
@@ -381,15 +386,18 @@ TEST_F(PluginTest, RowsPlaceTheRunInsideASubMacro) {
         QString answer;  // the plug-in's last answer; none when empty
     };
     const Case cases[] = {
-        {"the position moves the sub-macro to that row",
-         {{"Sonde", "send 2261 4"}, {"Variable", "A;1;Numerique;"}, {"Variable", "B;1;Numerique;"}, {"Variable", "C;1;Numerique;"}},
-         {"C", "SUITE"}, {"A", "B"}},
+        {"the position: the sub-macro goes on after that row",
+         {{"Sonde", "send 2261 2"}, {"Variable", "A;1;Numerique;"}, {"Variable", "B;1;Numerique;"}, {"Variable", "C;1;Numerique;"}},
+         {"B", "C", "SUITE"}, {"A"}},
+        {"its own position sent back: the sub-macro goes on with the next row",
+         {{"Variable", "A;1;Numerique;"}, {"Sonde", "echo"}, {"Variable", "B;1;Numerique;"}}, {"A", "B", "SUITE"}, {},
+         "answer Pos Order||2|1"},
         {"run from a label of the sub-macro, the position posted",
          {{"Sonde", "label fin"}, {"Variable", "P;10;Numerique;"}, {"Pause", "P;MilliSec;"}, {"Variable", "A;1;Numerique;"},
           {"Label", "fin"}, {"Variable", "B;1;Numerique;"}},
          {"B", "SUITE"}, {"A"}},
-        {"onto a \"Quitter\" row: the sub-macro ends there",
-         {{"Sonde", "send 2261 3"}, {"Variable", "A;1;Numerique;"}, {"Quitter", ""}, {"Variable", "B;1;Numerique;"}},
+        {"onto the row before a \"Quitter\" row: the sub-macro ends there",
+         {{"Sonde", "send 2261 2"}, {"Variable", "A;1;Numerique;"}, {"Quitter", ""}, {"Variable", "B;1;Numerique;"}},
          {"SUITE"}, {"A", "B"}},
         {"past the sub-macro's last row: nothing moves",
          {{"Sonde", "send 2261 3"}, {"Variable", "A;1;Numerique;"}}, {"A", "SUITE"}, {}},

@@ -120,6 +120,21 @@ TEST_F(Report, ErrorReactions) {
     }
 }
 
+// A row tried again after "Oui" is reported and counted as any row the run reaches.
+TEST_F(Report, ARetriedRowHasItsReportLine) {
+    form->CheckBox3->setChecked(true);
+    HandlerSwap failing(runner(), 15, failingOnce);
+    errorCode = 2;
+    messages.answer = mrYes;
+    setRows({{"Commentaire", "essai"}, {"Variable", "A;1;Numerique;"}});
+    run();
+    const QStringList lines = reportLines();
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines.mid(1, 4), QStringList({"Commentaire essai ", "boom", "Commentaire essai ", "Variable A;1;Numerique;  A=0"}));
+    EXPECT_EQ(RunState().ExecutedCount, 3);
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(Report, ErrorLineIsRed) {
     form->RaiseExecError("rouge", 4);
     const QTextBlock last = reportDocument().lastBlock();

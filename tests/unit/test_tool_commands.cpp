@@ -56,6 +56,8 @@ TEST_F(ToolCommands, ManipulationActsOnTheWindow) {
         {"42;Déplacer;-5;7;", {"SetWindowPos 0x2a -5 7 0 0 0x1"}},
         {"42;Inconnue;", {}},
         {"43;Réduire;", {}},  // a hidden window is left alone
+        {"777;Fermer;", {}},   // and so is one that is not there (closed, or 0)
+        {"0;Réduire;", {}},
     };
     for (const Case& c : cases) {
         run({{"Manipulation", QString::fromUtf8(c.params)}});
@@ -104,7 +106,6 @@ TEST_F(ToolCommands, BadHandlesSizesAndPositionsAreRunTimeErrors) {
         const char* message;
     } cases[] = {
         {"abc;Réduire;", "Numéro de handle invalide."},
-        {"777;Réduire;", "Numéro de handle invalide."},
         {"42;Taille;large;100;", "Largeur de la fenêtre invalide (large)."},
         {"42;Taille;100;0;", "Hauteur de la fenêtre invalide (0)."},
         {"42;Déplacer;1;99999;", "Position haute de la fenêtre invalide (99999)."},
