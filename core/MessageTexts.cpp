@@ -44,6 +44,7 @@ constexpr BuiltIn kBuiltIn[] = {
     {u"Form1", u"Lng_ChooseLanguage", u"Sélectionnez un autre langage."},
     {u"Form1", u"Lng_DescriptionOf", u"Description de :"},
     {u"Form1", u"Lng_InputOk", u"Valider"},
+    {u"Form1", u"Lng_PluginNotFound", u"%s introuvable."},
     {u"Form18", u"lng_Restaurer", u"Restaurer"},
     {u"Form18", u"lng_Deplacer", u"Déplacer"},
     {u"Form18", u"lng_Taille", u"Taille"},

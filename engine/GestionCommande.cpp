@@ -6,6 +6,7 @@
 #include "core/CommandIcons.h"
 #include "core/CommandNames.h"
 #include "core/Dialogs.h"
+#include "core/MessageTexts.h"
 #include "core/Params.h"
 #include "engine/EngineServices.h"
 #include "core/RunControl.h"
@@ -99,7 +100,7 @@ int TPlugins::Load(const QString& path) {
     QString tried;
     const QString file = findLibrary(path, tried);
     if (file.isEmpty()) {
-        warn(tried + QStringLiteral(" not found."));
+        warn(FormatMessageText(MainWindowText(QStringLiteral("Lng_PluginNotFound")), {tried}));
         return -1;
     }
     TDynamiqueOrder& e = Orders[index];

@@ -1,6 +1,7 @@
 #include "engine/PluginHost.h"
 
 #include "core/Dialogs.h"
+#include "core/Waits.h"
 #include "engine/RunContext.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
@@ -32,7 +33,7 @@ TPluginDeadlines& PluginDeadlines() {
 namespace {
 
 constexpr int kHostSocket = 3;
-// A plug-in whose run was stopped has this long to return from its row.
+// A plug-in whose run was stopped, or whose program is to end, has this long to return.
 constexpr int kStopGraceMs = 250;
 
 Message returns(std::vector<int64_t> numbers) { return {Kind::Return, {}, {}, std::move(numbers)}; }
@@ -104,23 +105,18 @@ bool TPluginHost::start() {
     }
     pid_ = pid;
     socket_ = pair[0];
-    // A stop the plug-in asks for itself leaves its row the time it takes.
-    channel_ = std::make_shared<pluginwire::Channel>(socket_, [this](const Message& c) {
-        const bool running = run_.Running();
-        Message reply = serve(c, run_.Desktop());
-        if (running && !run_.Running()) stoppedByPlugin_ = true;
-        return reply;
-    });
+    channel_ = std::make_shared<pluginwire::Channel>(socket_,
+                                                     [this](const Message& c) { return serve(c, run_.Desktop()); });
     between_ = std::make_unique<QSocketNotifier>(socket_, QSocketNotifier::Read);
     QObject::connect(between_.get(), &QSocketNotifier::activated, [this] { serveBetweenCalls(); });
     return true;
 }
 
 void TPluginHost::serveBetweenCalls() {
-    // Served until a moment without messages; a message may unload the plug-in meanwhile.
+    // Served for a slice at most, then the loop's events come; a message may unload the plug-in meanwhile.
     const std::shared_ptr<TPluginHost> self = shared_from_this();
     const std::shared_ptr<pluginwire::Channel> channel = channel_;
-    const pluginwire::Channel::Outcome outcome = channel->serve([] { return false; });
+    const pluginwire::Channel::Outcome outcome = channel->serve([](pluginwire::Channel::Awaiting) { return false; });
     if (outcome == pluginwire::Channel::Outcome::GaveUp || channel != channel_) return;
     const QString how = end();
     MessageDlg(ended(outcome, QStringLiteral("hors d'un appel"), how), MsgType::Error, mbOK);
@@ -201,21 +197,34 @@ pluginwire::Channel::Result TPluginHost::exchange(pluginwire::Channel& channel, 
                                                   bool& stopped) {
     const TPluginDeadlines& d = PluginDeadlines();
     qint64 deadline = wait == Wait::Run ? d.runMs : wait == Wait::Person ? d.personMs : d.answerMs;
-    // A row waits as the run waits, with the Stop button, the hotkeys and Esc heard;
-    // otherwise the person's input waits for the plug-in as for a window of ours.
-    const auto events = wait == Wait::Run ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
-    const bool running = wait == Wait::Run && run_.Running();
-    if (running) stoppedByPlugin_ = false;  // a row's call; the calls nested in it keep what it saw
+    // A row, and what its plug-in is asked meanwhile, waits as the run waits:
+    // the Stop button, the hotkeys, Esc and the signals heard, and the call
+    // ended soon after they stop the run. Otherwise the person's input waits
+    // for the plug-in as for a window of ours. Any call ends soon after the
+    // program is asked to end.
+    const bool ofRow = wait == Wait::Run || rowUnderWay_;
+    const auto events = ofRow ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+    if (!rowUnderWay_) stopHeard_ = false;
+    const bool outerRow = std::exchange(rowUnderWay_, ofRow);
+    // Also when a call nested in this one heard the stop.
+    const auto stopAsked = [&] { return (ofRow && stopHeard_) || EndRequested(); };
+    bool graced = false;
     QElapsedTimer waited;
     waited.start();
-    return channel.call(call, [&] {
+    const pluginwire::Channel::Result r = channel.call(call, [&](pluginwire::Channel::Awaiting) {
+        const bool running = run_.Running();
         QCoreApplication::processEvents(events);
-        if (running && !stopped && !stoppedByPlugin_ && !run_.Running()) {
-            stopped = true;
+        // A stop the plug-in asks for itself, in its messages, leaves its row the time it takes.
+        if (ofRow && running && !run_.Running()) stopHeard_ = true;
+        if (!graced && stopAsked()) {
+            graced = true;
             deadline = std::min(deadline, waited.elapsed() + kStopGraceMs);
         }
         return waited.elapsed() < deadline && !QCoreApplication::closingDown();
     });
+    rowUnderWay_ = outerRow;
+    stopped = stopAsked();
+    return r;
 }
 
 TPluginHost::Reply TPluginHost::call(const char* function, std::vector<std::string> texts,
@@ -246,12 +255,13 @@ TPluginHost::Reply TPluginHost::call(const char* function, std::vector<std::stri
         reply.fault = !r.message.name.empty()
                           ? QString::fromStdString(r.message.name)
                           : QStringLiteral("Le plug-in « %1 » a échoué sur une erreur inconnue.").arg(name_);
+    } else if (stopped) {
+        if (same) end();  // stopped by the person, or the program ends: nothing to say
     } else if (r.outcome == Outcome::GaveUp) {
         if (same) end();
-        if (!stopped)
-            reply.fault = QStringLiteral("Le plug-in « %1 » ne répond plus (%2) : il a été arrêté, il sera relancé "
-                                         "à son prochain appel.")
-                              .arg(name_, what);
+        reply.fault = QStringLiteral("Le plug-in « %1 » ne répond plus (%2) : il a été arrêté, il sera relancé "
+                                     "à son prochain appel.")
+                          .arg(name_, what);
     } else {
         const QString how = same ? end() : QString();
         reply.fault = ended(r.outcome, what, how);

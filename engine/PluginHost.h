@@ -31,11 +31,12 @@ public:
     struct Reply {
         bool ok = false;
         pluginwire::Message message;  // when ok: the call's results
-        QString fault;                // otherwise what went wrong, for the person; "" after a stop of the run
+        QString fault;                // otherwise what went wrong, for the person; "" after a stop of the
+                                      // run, or when the program is to end
     };
 
     // The library's host for that run: the plug-in's messages reach its
-    // desktop, and a row's call ends when the run stops.
+    // desktop, and a row's call, with the calls nested in it, ends when the run stops.
     TPluginHost(const QString& library, const TRunContext& run);
     ~TPluginHost();
     TPluginHost(const TPluginHost&) = delete;
@@ -76,7 +77,8 @@ private:
     std::unique_ptr<QSocketNotifier> between_;  // off while a call waits: the call reads
     quint64 window_ = 0;
     quint32 module_ = 0;
-    bool stoppedByPlugin_ = false;  // the run under this call was stopped by a message of the plug-in
+    bool rowUnderWay_ = false;  // a row's call waits: the calls nested in it belong to the run
+    bool stopHeard_ = false;    // the run under that row was stopped by what its waits heard
 };
 
 // The host program's file name, in the program folder as in an export.

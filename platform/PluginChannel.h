@@ -12,8 +12,11 @@ class Channel {
 public:
     // Answers one call of the other end with a Return or a Failure.
     using Server = std::function<Message(const Message& call)>;
-    // Called after every 10 ms without a byte: false gives the wait up.
-    using Waiter = std::function<bool()>;
+    // What a wait is for: the other end's bytes, or room in the socket for ours.
+    enum class Awaiting { Bytes, Room };
+    // Consulted every 10 ms of a wait, however busy the other end keeps the
+    // socket: false gives the wait up. None never gives up.
+    using Waiter = std::function<bool(Awaiting)>;
     enum class Outcome { Answered, Closed, GaveUp, Damaged };
     struct Result {
         Outcome outcome = Outcome::Closed;
@@ -24,7 +27,8 @@ public:
 
     // Sends a call and waits for its answer, serving the calls that come meanwhile.
     Result call(const Message& message, const Waiter& wait);
-    // Serves calls until the other end closes or the wait is given up.
+    // Serves calls until the other end closes or the wait is given up. A
+    // reply given up leaves the other end waiting for it in vain: Closed.
     Outcome serve(const Waiter& wait);
     // True unless the other end runs a call of ours (then it hears nothing
     // until that call returns): it is idle, or waits for one of our answers.
@@ -33,9 +37,11 @@ public:
     void forget() { fd_ = -1; }
 
 private:
-    Outcome next(Message& message, const Waiter& wait);
-    Outcome answer(const Message& call);
-    bool send(const Message& message);
+    class Pace;
+    Outcome next(Message& message, Pace& pace);
+    Outcome answer(const Message& call, const Waiter& wait);
+    // Answered once the whole frame is sent.
+    Outcome send(const Message& message, const Waiter& wait);
 
     int fd_;
     Server serve_;

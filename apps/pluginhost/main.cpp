@@ -45,9 +45,13 @@ Message returns(std::vector<std::string> texts = {}, std::vector<int64_t> number
     return {Kind::Return, {}, std::move(texts), std::move(numbers)};
 }
 
-// Qt's events between slices of waiting: the plug-in's windows stay alive.
-bool pump() {
-    QCoreApplication::processEvents();
+using Awaiting = pluginwire::Channel::Awaiting;
+
+// Orvanel is waited for as long as it lives. While its bytes are awaited,
+// Qt's events keep the plug-in's windows alive; never in the middle of a
+// frame of ours, which a call of the plug-in's would cut into.
+bool patient(Awaiting awaiting) {
+    if (awaiting == Awaiting::Bytes) QCoreApplication::processEvents();
     return true;
 }
 
@@ -138,7 +142,7 @@ Message serve(const Message& c) {
 
 // A call to Orvanel; without Orvanel there is nothing left to do.
 Message ask(Message call) {
-    const pluginwire::Channel::Result r = orvanel->call(call, pump);
+    const pluginwire::Channel::Result r = orvanel->call(call, patient);
     if (r.outcome != pluginwire::Channel::Outcome::Answered) std::_Exit(0);
     return r.message;
 }
@@ -192,7 +196,9 @@ int main(int argc, char** argv) {
     QSocketNotifier calls(kSocket, QSocketNotifier::Read);
     QObject::connect(&calls, &QSocketNotifier::activated, [&] {
         calls.setEnabled(false);  // the calls nested in one are read by its waits
-        if (channel.serve([] { return false; }) != pluginwire::Channel::Outcome::GaveUp) QCoreApplication::exit();
+        // Back to the loop after a slice, for the plug-in's windows; a reply waits until Orvanel takes it.
+        const auto replying = [](Awaiting awaiting) { return awaiting == Awaiting::Room; };
+        if (channel.serve(replying) != pluginwire::Channel::Outcome::GaveUp) QCoreApplication::exit();
         calls.setEnabled(true);
     });
     QApplication::exec();

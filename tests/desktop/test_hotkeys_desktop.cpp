@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
+
 namespace {
 
 using namespace desktoptest;
@@ -241,6 +243,38 @@ TEST_F(HotKeysDesktop, APluginThatCrashesIsNamedAndTheProgramLives) {
         << program.errors.toStdString();
     EXPECT_TRUE(program.report().contains("A;1;Numerique;"));
     EXPECT_FALSE(program.report().contains("B;2;Numerique;"));
+}
+
+// A plug-in whose row floods the program with queries, or asks for a long
+// text and then reads nothing, holds no wait: the stop key and SIGTERM end
+// the run at once, as Stop does, its report written, with status 1.
+TEST_F(HotKeysDesktop, APluginThatFloodsOrStopsReadingEndsOnTheStopKeyAndOnSigterm) {
+    for (const char* verb : {"flood 20000", "deaf 1048576 20000"}) {  // each would hold its row 20 s
+        for (bool key : {true, false}) {
+            SCOPED_TRACE(std::string(verb) + (key ? ", Alt+F2" : ", SIGTERM"));
+            x11->SetCursorPos(0, 0);
+            Program program({"Variable\tA;1;Numerique;", "Move Mouse\t333;222;Direct;", QString("Sonde\t") + verb,
+                             "Variable\tB;2;Numerique;"},
+                            QStringLiteral("[DynOrder]\n1=%1\n").arg(SONDE_PLUGIN));
+            // The pointer's move says the plug-in's row comes next.
+            ASSERT_TRUE(waitFor([&] { return x11->GetCursorPos() == platform::POINT{333, 222}; }, 10000));
+            ASSERT_TRUE(waitFor([&] { return altF2Held(); })) << "the run holds Alt+F2";
+            QThread::msleep(500);  // well into the row
+            QElapsedTimer took;
+            took.start();
+            if (key) ASSERT_TRUE(run("xdotool", {"key", "alt+F2"}));
+            else ::kill(pid_t(program.process.processId()), SIGTERM);
+            EXPECT_EQ(program.status(4000), 1) << program.errors.toStdString();
+            EXPECT_LT(took.elapsed(), 3000) << "far from the forced end at 5 s";
+            EXPECT_TRUE(program.errors.contains(key ? "Orvanel : arrêt demandé par le raccourci Alt+F2."
+                                                    : "Orvanel : arrêt demandé par un signal."))
+                << program.errors.toStdString();
+            EXPECT_FALSE(program.errors.contains("arrêt forcé")) << program.errors.toStdString();
+            EXPECT_TRUE(program.report().contains("A;1;Numerique;")) << "the report is written";
+            EXPECT_TRUE(program.report().contains(verb));
+            EXPECT_FALSE(program.report().contains("B;2;Numerique;"));
+        }
+    }
 }
 
 // The same in the editor, in this program: the main window on the real server.

@@ -1,11 +1,13 @@
 // A plug-in for the tests: it logs every call Orvanel makes and every answer
 // it gets, and its rows send the messages their parameters name, or crash,
-// or hang; its check crashes on a row that says "plante". Built as
+// or hang, or flood Orvanel with queries, or stop reading what Orvanel
+// sends; its check crashes on a row that says "plante". Built as
 // "Sonde.so"; as "SondeIncomplete.so" without two of its exports; as
 // "SondeImage.so" with the picture SONDE_IMAGE names ("texte": texts that are
 // no picture, "adresse": no data at all); as "SondeVersion.so" built for
 // another version of the plug-ins. Its name and category come from SONDE_NOM
 // and SONDE_RUBRIQUE at load.
+#include "platform/PluginWire.h"
 #include "plugins/OrvanelPlugin.h"
 
 #include <chrono>
@@ -17,7 +19,12 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
+
+// The host program's end of its socket to Orvanel (apps/pluginhost).
+constexpr int kHostSocket = 3;
 
 uint64_t window = 0;
 uint32_t module = 0;
@@ -46,10 +53,28 @@ const char* edited() {
     return next.c_str();
 }
 
+// Asks, as the host would, the value of a text of `size` bytes (no variable
+// has that name: the text comes back), then reads nothing for `ms`
+// milliseconds and ends its host.
+void askThenStopReading(size_t size, long ms) {
+    const std::string frame = pluginwire::encode({pluginwire::Kind::Call,
+                                                  "SendMessage",
+                                                  {"", std::string(size, 'x')},
+                                                  {int64_t(window), ORVANEL_GETVAR, module, 0, 0, 1}});
+    for (size_t done = 0; done < frame.size();) {
+        const ssize_t n = ::write(kHostSocket, frame.data() + done, frame.size() - done);
+        if (n <= 0) std::_Exit(0);
+        done += size_t(n);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    std::_Exit(0);
+}
+
 // "send M L", "post NAME VALUE", "label TEXT", "labelonce TEXT", "error CODE TEXT", "throw TEXT", "stop [MS]",
 // "echo" (the row's position asked and sent back; the third echo stops the
 // run instead: it loops), "crash", "hang [FILE]" (FILE written first: the
-// row is in the plug-in).
+// row is in the plug-in), "flood MS" (queries for MS milliseconds, each
+// answered before the next), "deaf SIZE MS" (askThenStopReading).
 void act(const std::string& params) {
     std::istringstream in(params);
     std::string verb;
@@ -82,6 +107,14 @@ void act(const std::string& params) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(rest.c_str())));
     } else if (verb == "crash") {
         *static_cast<volatile int*>(nullptr) = 1;
+    } else if (verb == "flood") {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atol(rest.c_str()));
+        while (std::chrono::steady_clock::now() < end) send(ORVANEL_QUERY, module, 5);
+    } else if (verb == "deaf") {
+        size_t size = 0;
+        long ms = 0;
+        std::istringstream(rest) >> size >> ms;
+        askThenStopReading(size, ms);
     } else if (verb == "hang") {
         if (!rest.empty()) std::ofstream(rest) << "hang\n";
         for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -79,7 +79,7 @@ TEST(PluginChannel, CallsAreServedWhileACallWaits) {
     });
     program = &programEnd;
     EXPECT_TRUE(programEnd.otherEndListens()) << "idle";
-    const pluginwire::Channel::Result r = programEnd.call({Kind::Call, "f", {"x"}, {}}, [&] {
+    const pluginwire::Channel::Result r = programEnd.call({Kind::Call, "f", {"x"}, {}}, [&](auto) {
         listensWhileBusy.push_back(programEnd.otherEndListens());
         return true;
     });
@@ -108,6 +108,61 @@ TEST(PluginChannel, AnAnswerIsReadWithoutWhatFollowsIt) {
     EXPECT_EQ(r.message.text(0), "réponse");
     pollfd p{pair[0], POLLIN, 0};
     EXPECT_EQ(poll(&p, 1, 0), 1) << "the call behind the answer is still to be read";
+    close(pair[0]);
+    close(pair[1]);
+}
+
+// A waiter that gives up at its third consultation, keeping what each was for.
+struct GivesUp {
+    std::vector<pluginwire::Channel::Awaiting> asked;
+    pluginwire::Channel::Waiter waiter() {
+        return [this](pluginwire::Channel::Awaiting a) {
+            asked.push_back(a);
+            return asked.size() < 3;
+        };
+    }
+};
+
+// The other end calls back again and again, never idle: the wait still
+// consults its waiter every slice and ends when it gives up.
+TEST(PluginChannel, AFloodOfCallsStillLetsTheWaitGiveUp) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    pluginwire::Channel* host = nullptr;
+    pluginwire::Channel hostEnd(pair[1], [&](const Message&) {
+        while (host->call({Kind::Call, "q", {}, {}}, nullptr).outcome == pluginwire::Channel::Outcome::Answered) {
+        }
+        return Message{Kind::Return, "", {}, {}};
+    });
+    host = &hostEnd;
+    std::thread serving([&] { hostEnd.serve(nullptr); });
+    int served = 0;
+    pluginwire::Channel programEnd(pair[0], [&](const Message&) {
+        ++served;
+        return Message{Kind::Return, "", {}, {5}};
+    });
+    GivesUp wait;
+    EXPECT_EQ(programEnd.call({Kind::Call, "f", {}, {}}, wait.waiter()).outcome, pluginwire::Channel::Outcome::GaveUp);
+    EXPECT_EQ(wait.asked, std::vector(3, pluginwire::Channel::Awaiting::Bytes));
+    EXPECT_GT(served, 3) << "the calls kept coming";
+    close(pair[0]);
+    serving.join();
+    close(pair[1]);
+}
+
+// The other end reads nothing: a call too long for the socket waits for room
+// as it would for bytes. Given up half sent, the channel is closed: the rest
+// of the frame would be read as another.
+TEST(PluginChannel, ACallTheOtherEndDoesNotReadLetsTheWaitGiveUp) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    pluginwire::Channel programEnd(pair[0], [](const Message&) { return Message{Kind::Return, "", {}, {}}; });
+    GivesUp wait;
+    const Message big{Kind::Call, "GetInfoFromOrvanel", {"GET_VAR_VALUE", std::string(1 << 20, 'x')}, {0, 1}};
+    EXPECT_EQ(programEnd.call(big, wait.waiter()).outcome, pluginwire::Channel::Outcome::GaveUp);
+    EXPECT_EQ(wait.asked, std::vector(3, pluginwire::Channel::Awaiting::Room));
+    EXPECT_TRUE(programEnd.otherEndListens()) << "the call is over";
+    EXPECT_EQ(programEnd.call({Kind::Call, "f", {}, {}}, nullptr).outcome, pluginwire::Channel::Outcome::Closed);
     close(pair[0]);
     close(pair[1]);
 }

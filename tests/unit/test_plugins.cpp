@@ -140,7 +140,7 @@ TEST_F(PluginTest, FailedLoadsSayWhyAndAddNoCommand) {
         QStringList shown;  // the messages, each at its start
     };
     const Case cases[] = {
-        {"absent.so", "", {home.filePath("Plugins/absent.so") + " not found."}},
+        {"absent.so", "", {home.filePath("Plugins/absent.so") + " introuvable."}},
         {text.fileName(), "", {"Le dll séléctionné n'est pas une nouvelle commande valide. (" + text.fileName() + ")\n"}},
         {SONDE_INCOMPLETE_PLUGIN, "", {"GetInfoFromOrvanel no found.", "ExecuteOrder no found."}},
         {SONDE_PLUGIN, "Goto", {"Le plug-in " + QString(SONDE_PLUGIN) + " donne un nom de commande inutilisable (« Goto »)"}},
@@ -194,7 +194,7 @@ TEST_F(PluginTest, NamesAndRelativePathsResolveOnlyInTheProgramFolders) {
         messages.shown.clear();
         EXPECT_EQ(plugins().Load(path), -1) << path;
         EXPECT_TRUE(plugins().Orders.last().LibraryPath.isEmpty()) << path;
-        EXPECT_EQ(shownTexts(), QStringList({home.filePath(tried) + " not found."})) << path;
+        EXPECT_EQ(shownTexts(), QStringList({home.filePath(tried) + " introuvable."})) << path;
     }
     EXPECT_GT(plugins().Load(elsewhere.filePath("Plugins/Exemple.so")), 0);
     EXPECT_EQ(plugins().Orders.last().LibraryPath, elsewhere.filePath("Plugins/Exemple.so"));
@@ -561,6 +561,49 @@ TEST_F(PluginTest, StopEndsTheWaitForARowThatHangs) {
     setRows({{"Sonde", "error 7 suite"}});
     run();
     EXPECT_EQ(var("[ERROR]"), "suite");
+}
+
+// A plug-in that keeps this program busy with its queries, or that asks for a
+// long text and then reads nothing, still hears the stop, as any wait does:
+// its row ends at once, nothing said. Without a stop its deadline ends it.
+// Either way its next row starts it again.
+TEST_F(PluginTest, APluginThatFloodsOrStopsReadingEndsOnStopAndOnItsDeadline) {
+    const struct {
+        const char* verb;  // each would hold the row 20 s
+        QString fault;     // the first message at the deadline
+    } cases[] = {
+        {"flood 20000", "Le plug-in « Sonde » ne répond plus (ExecuteOrder) : il a été arrêté"},
+        {"deaf 1048576 20000", "Le plug-in « Sonde » ne répond plus (GetInfoFromOrvanel) : il a été arrêté"},
+    };
+    const int i = loadSonde();
+    ASSERT_GT(i, 0);
+    for (const auto& c : cases) {
+        for (bool stop : {true, false}) {
+            SCOPED_TRACE(std::string(c.verb) + (stop ? ", Stop" : ", deadline"));
+            PluginDeadlines() = TPluginDeadlines();
+            if (!stop) PluginDeadlines().runMs = PluginDeadlines().answerMs = 500;
+            Variables().Clear();
+            messages.shown.clear();
+            setRows({{"Sonde", c.verb}, {"Variable", "A;1;Numerique;"}});
+            if (stop) QTimer::singleShot(300, form, [this] { form->Stop1Click(); });
+            QElapsedTimer took;
+            took.start();
+            run();
+            EXPECT_LT(took.elapsed(), 3000);
+            EXPECT_EQ(var("A"), "?");
+            if (stop)
+                EXPECT_TRUE(messages.shown.isEmpty()) << shownTexts().join('\n').toStdString();
+            else
+                EXPECT_TRUE(!messages.shown.isEmpty() && messages.shown[0].text.startsWith(c.fault))
+                    << shownTexts().join('\n').toStdString();
+            messages.shown.clear();
+            reset(i);
+            setRows({{"Sonde", "error 7 de nouveau"}});
+            run();
+            EXPECT_EQ(var("[ERROR]"), "de nouveau");
+            EXPECT_TRUE(messages.shown.isEmpty()) << shownTexts().join('\n').toStdString();
+        }
+    }
 }
 
 // An exception while a plug-in runs a row is this program's, in the plug-in's
