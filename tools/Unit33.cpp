@@ -6,6 +6,7 @@
 #include "core/Services.h"
 #include "core/Waits.h"
 #include "look/UBackGround.h"
+#include "platform/RegularFile.h"
 #include "tools/Export.h"
 #include "ui/EditorHost.h"
 #include "ui/FileDialog.h"
@@ -38,6 +39,15 @@ bool writesTo(const QString& keyword, const TParamFields& fields, int field) {
     if (keyword == u"Outil Ecran") return field == 2;
     if (keyword == u"Outil Fichier") return fields[1] == u"Rechercher" && field == 4;
     return false;
+}
+
+// A program, as a ".exe" is: the exported program starts the one of the
+// machine it runs on. A file with an execute bit, or an ELF binary.
+bool isProgram(const QFileInfo& file) {
+    if (file.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)) return true;
+    if (file.suffix() == u"exe") return true;
+    QFile f(file.filePath());
+    return platform::OpenRegularFile(f, QIODevice::ReadOnly) && f.read(4) == "\x7f" "ELF";
 }
 
 }  // namespace
@@ -100,7 +110,7 @@ bool TForm33::CollectExportFiles(const QVector<MacroCommand>& rows) {
         for (int j = 1; j < fields.Count; ++j) {
             const QString& f = fields[j];
             const QFileInfo info(f);
-            if (f.isEmpty() || !info.isFile() || info.suffix() == u"exe") continue;
+            if (f.isEmpty() || !info.isFile() || isProgram(info)) continue;
             if (!files.contains(f)) files << f;
             if (!writesTo(row.keyword, fields, j)) read << f;
         }
@@ -111,10 +121,12 @@ bool TForm33::CollectExportFiles(const QVector<MacroCommand>& rows) {
     return Result != 3;
 }
 
-bool TForm33::IsExportFileSelected(const QString& path) const {
+bool TForm33::IsExportFileSelected(const QString& path, int indent) const {
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ListView1->topLevelItem(i);
-        if (item->text(0) == path && item->checkState(0) == Qt::Checked) return true;
+        if (item->text(0) == path && item->checkState(0) == Qt::Checked &&
+            (indent < 0 || item->data(0, kIndentRole).toInt() == indent))
+            return true;
     }
     return false;
 }

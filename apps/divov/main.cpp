@@ -1,7 +1,7 @@
 // The stand-alone program an export makes: this stub followed by a resource
-// container. It unpacks the entries into a private folder, runs the packed
-// program on the packed macro without the editor, passes on its exit status
-// and removes the folder. Nothing here waits for a person: faults go to the
+// container. It unpacks the entries into a private folder, each with the mode
+// it carries, runs the packed program on the packed macro without the editor,
+// passes on its exit status and removes the folder. Nothing here waits for a person: faults go to the
 // standard error and end the stub with status 2.
 #include "platform/Container.h"
 #include "platform/Cp1252Table.h"
@@ -26,8 +26,6 @@ namespace {
 
 constexpr int kStubFailed = 2;
 const char* const kProgramEntry = "\\ORVANEL.EXE";
-// The host program of the packed plug-ins: executable too.
-const char* const kPluginHostEntry = "\\PLUGINHOST";
 
 struct Failure {
     std::string what;
@@ -205,8 +203,10 @@ int unpackAndRun(std::string& folder) {
     folder = pattern;
     for (size_t i = 0; i < paths.size(); ++i) {
         makeParents(folder, paths[i]);
-        const bool runs = paths[i] == program || upperAscii(contents.entries[i].header.name) == kPluginHostEntry;
-        inflateEntry(self, contents.entries[i], folder + "/" + paths[i], runs ? 0700 : 0600);
+        // An entry without a mode of its own: only the program runs.
+        const int mode = container::ModeOf(contents.entries[i].header.attributes);
+        inflateEntry(self, contents.entries[i], folder + "/" + paths[i],
+                     mode >= 0 ? mode_t(mode) | S_IRUSR : paths[i] == program ? 0700 : 0600);
     }
     close(self);
     return runPacked(folder + "/" + program, folder + "/" + macro);

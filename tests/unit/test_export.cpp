@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -109,8 +110,28 @@ protected:
     QStringList leftInWork() const {
         return QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
+    QStringList leftInTmp() const {
+        return QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    // The exported program run as a user runs it, with a temporary folder of its own.
+    struct Ran {
+        int status = -1;
+        QString errors;
+    };
+    Ran runResult() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", tmp.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(result());
+        Ran ran;
+        if (!p.waitForFinished(60000)) p.kill(), p.waitForFinished();
+        else if (p.exitStatus() == QProcess::NormalExit) ran.status = p.exitCode();
+        ran.errors = QString::fromUtf8(p.readAllStandardError());
+        return ran;
+    }
 
-    QTemporaryDir work, out, laid;
+    QTemporaryDir work, out, laid, programs, tmp;
 };
 
 // One export: files bound, two of them named alike but for case, a Type
@@ -211,6 +232,55 @@ TEST_F(ExportTest, FilesTheMacroOnlyWritesStayWhereItWritesThem) {
     EXPECT_TRUE(rows.contains("Ecrire|" + log + ";T;;"));
     EXPECT_TRUE(rows.contains("Outil Fichier|Rechercher;" + work.path() + ";*.txt;" + found + ";"));
     EXPECT_TRUE(rows.contains("Outil Ecran|Copier vers bmp;" + capture + ";"));
+}
+
+// A program the macro starts is not listed, as a ".exe" is not: the exported
+// program starts the machine's own. One added by hand is packed with its mode,
+// the row that starts it bound to where it is packed, and runs there.
+TEST_F(ExportTest, ProgramsAreNotListedAndOneAddedByHandStaysAProgram) {
+    const QString tool = work.filePath("outil.sh"), elf = work.filePath("binaire"), windows = work.filePath("prog.exe"),
+                  data = work.filePath("donnees.txt");
+    write(tool, "#!/bin/sh\nexit 7\n");
+    const auto runnable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(tool, runnable));
+    ASSERT_TRUE(QFile::copy(STAND_IN, elf));
+    ASSERT_TRUE(QFile::setPermissions(elf, QFileDevice::ReadOwner | QFileDevice::WriteOwner));  // no execute bit
+    write(windows, "MZ");
+    write(data, "x");
+    saveMacro({{"Variable", "T;;Alpha;"}, {"Execute", tool}, {"Execute", elf + ";-a;"}, {"Execute", windows},
+               {"Lire", data + ";T;1;"}});
+    // The packed program starts the tool packed beside it and passes on its status.
+    const QString program = programs.filePath("programme.sh");
+    write(program, "#!/bin/sh\nexec \"$(dirname \"$0\")/outil.sh\"\n");
+    ASSERT_TRUE(QFile::setPermissions(program, runnable));
+    qputenv("ORVANEL_EXPORTED_PROGRAM", program.toLocal8Bit());
+    QStringList listed;
+    testServices().onChooseFile = [&](TFileDialog& d) {
+        d.FileName = tool;
+        return true;
+    };
+    testServices().onModal = [&](QWidget& w) {
+        if (&w != Form33) return;
+        for (int i = 0; i < Form33->ListView1->topLevelItemCount(); ++i)
+            listed << Form33->ListView1->topLevelItem(i)->text(0);
+        Form33->Button2Click();  // "Ajouter"
+        Form33->Button3Click();
+    };
+    Exporterversexecutable1Click();
+    EXPECT_EQ(listed, QStringList({data}));
+    const QJsonObject read = unpack();
+    const int at = int(names(read).indexOf("\\outil.sh"));
+    ASSERT_GE(at, 0) << names(read).join(' ').toStdString();
+    const int attributes = read["entries"].toArray()[at].toObject()["attr"].toInt();
+    EXPECT_EQ(attributes & 0x8000, 0x8000);
+    EXPECT_EQ((attributes >> 16) & 0777, 0755);
+    EXPECT_TRUE(rowsOf(entry(read, "\\m.mcr")).contains("Variable|[PACKEDFILE1];/outil.sh;Alpha;"));
+    EXPECT_TRUE(rowsOf(entry(read, "\\m.mcr")).contains("Execute|[VIRTUALFILEDIR1]"));
+    const Ran ran = runResult();
+    EXPECT_EQ(ran.status, 7) << ran.errors.toStdString();
+    EXPECT_EQ(leftInTmp(), QStringList());
 }
 
 // The packed macro run where its entries are laid out, as the stub lays them
