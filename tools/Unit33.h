@@ -18,7 +18,9 @@ public:
 
     // Fills the list from the rows the export packs, shows the wizard and
     // returns false when it ended with "Annuler". Programs are not listed;
-    // files the rows only write to are listed unchecked: left where they are.
+    // files a row writes, creates, moves or deletes, named there or as the
+    // value of the variable named there, are listed unchecked: left where
+    // they are.
     bool CollectExportFiles(const QVector<MacroCommand>& rows);
     // An item has exactly path as caption and is checked; one of that
     // indent unless indent is -1.
