@@ -23,8 +23,20 @@ struct ResourceEntryHeader {
     std::string name;  // Windows-1252 bytes
     int32_t compressedSize = 0;
     int32_t uncompressedSize = 0;
-    int32_t attributes = 0;
+    int32_t attributes = 0;  // the Windows bits, and the file's mode when kModeFlag is set
 };
+
+// Beside the Windows bits (1 read-only, 2 hidden, 32 archive...), the
+// attributes carry the file's permission bits (read, write and execute of
+// its owner, its group and the others) in their upper half, marked by the
+// bit 0x8000, as archivers that cross both worlds do: a program packed
+// stays a program.
+inline constexpr int32_t kModeFlag = 0x8000;
+constexpr int32_t WithMode(int32_t attributes, uint32_t mode) {
+    return attributes | kModeFlag | int32_t((mode & 0777) << 16);
+}
+// The permission bits an entry carries; -1 when it carries none.
+constexpr int ModeOf(int32_t attributes) { return attributes & kModeFlag ? (attributes >> 16) & 0777 : -1; }
 using HeaderBytes = std::array<char, kHeaderSize>;
 // A name longer than its field is cut to it (callers refuse such names first).
 HeaderBytes EncodeHeader(const ResourceEntryHeader& header);

@@ -43,6 +43,13 @@ QString relativePlace(const QString& path) {
     return folder.isEmpty() ? file.fileName() : folder + u'/' + file.fileName();
 }
 
+// Where a checked file is packed below the exported macro's folder: a file
+// the macro names at its folder's place, one added by hand at the top. The
+// bindings of the paths that name it find it there.
+QString packedPlace(const QString& path, bool addedByHand) {
+    return addedByHand ? QFileInfo(path).fileName() : relativePlace(path);
+}
+
 // "\"-separated, as the container names entries.
 QString entryName(const QString& relative) { return u'\\' + QString(relative).replace(u'/', u'\\'); }
 
@@ -99,7 +106,7 @@ struct PackedPlaces {
     // Adds the row that sets the variable to the file's place; false, after a
     // message, when a row would be too long.
     bool bind(QVector<MacroCommand>& to, const QString& variable, const QString& path) {
-        const QString place = u'/' + relativePlace(path);
+        const QString place = u'/' + packedPlace(path, !Form33->IsExportFileSelected(path, 0));
         int n = int(places.indexOf(place)) + 1;
         if (n == 0) {
             n = int(places.size()) + 1;
@@ -332,7 +339,7 @@ bool Exporterversexecutable1Click() {
         const QString source = QFileInfo(path).canonicalFilePath();
         if (source.isEmpty()) return notFound(path);
         const bool fromMacro = item->data(0, Qt::UserRole).toInt() == 0;
-        packed.append({source, fromMacro ? entryName(relativePlace(path)) : u'\\' + QFileInfo(path).fileName()});
+        packed.append({source, entryName(packedPlace(path, !fromMacro))});
     }
     // Without a file to bind nor a macro included, the macro goes as its file holds it.
     const bool rewrite = anyChecked || rows != folded;

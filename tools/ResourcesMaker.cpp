@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -195,7 +196,10 @@ void TResourcesMaker::AddResource(const QString& fileName, const QString& resNam
     if (QString why; !platform::OpenRegularFile(source, QIODevice::ReadOnly, &why))
         throw EResourcesMaker(QStringLiteral("Ouverture impossible de ") + fileName + QStringLiteral(" : ") + why);
     if (source.size() > kMaxStoredSize) throw EResourcesMaker(QStringLiteral("Fichier trop grand : ") + fileName);
-    header.attributes = FileAttributes(fileName);
+    struct stat st {};
+    if (fstat(source.handle(), &st) != 0)
+        throw EResourcesMaker(QStringLiteral("Ouverture impossible de ") + fileName + QStringLiteral(" : ") + systemReason());
+    header.attributes = container::WithMode(FileAttributes(fileName), st.st_mode);
     header.uncompressedSize = int32_t(source.size());
     header.compressedSize = int32_t(compressToTemp(source));
     const qint64 at = file_.size() - kTrailerSize;

@@ -49,8 +49,9 @@ public:
     TResourcesMaker(const TResourcesMaker&) = delete;
     TResourcesMaker& operator=(const TResourcesMaker&) = delete;
 
-    // Packs the file as the entry resName (fileName when empty). An existing
-    // entry of that name is replaced with overwrite, else ErmResAlreadyExists.
+    // Packs the file as the entry resName (fileName when empty), with its
+    // mode. An existing entry of that name is replaced with overwrite, else
+    // ErmResAlreadyExists.
     void AddResource(const QString& fileName, const QString& resName, bool overwrite);
     // ErmResNotFound when there is no such entry. The new container is
     // written beside the old one and takes its name once complete.

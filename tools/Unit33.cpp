@@ -1,11 +1,13 @@
 #include "tools/Unit33.h"
 
+#include "core/Helpers.h"
 #include "core/MacroDocument.h"
 #include "core/Named.h"
 #include "core/Params.h"
 #include "core/Services.h"
 #include "core/Waits.h"
 #include "look/UBackGround.h"
+#include "platform/RegularFile.h"
 #include "tools/Export.h"
 #include "ui/EditorHost.h"
 #include "ui/FileDialog.h"
@@ -18,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMultiHash>
 #include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
@@ -31,13 +34,28 @@ constexpr int kIndentRole = Qt::UserRole;
 // Rows whose texts are never file names to pack.
 bool namesNoFile(const QString& keyword) { return keyword == u"Label" || keyword == u"Goto" || keyword == u"Type"; }
 
-// A field the row only writes to: the file of "Ecrire", the result of a file
-// search, a screen capture. The exported program writes there as the macro did.
-bool writesTo(const QString& keyword, const TParamFields& fields, int field) {
+// A field whose file the row changes: the file of "Ecrire", a screen
+// capture, the result of a file search, the target of a copy, a move or a
+// rename, and the file a move, a rename or "Effacer" takes away. The
+// exported program changes the file the macro changes.
+bool changes(const QString& keyword, const TParamFields& fields, int field) {
     if (keyword == u"Ecrire") return field == 1;
     if (keyword == u"Outil Ecran") return field == 2;
-    if (keyword == u"Outil Fichier") return fields[1] == u"Rechercher" && field == 4;
-    return false;
+    if (keyword != u"Outil Fichier") return false;
+    const QString& action = fields[1];
+    if (action == u"Copier") return field == 3;
+    if (action == u"Déplacer" || action == u"Renommer") return field == 2 || field == 3;
+    if (action == u"Effacer") return field == 2;
+    return action == u"Rechercher" && field == 4;
+}
+
+// A program, as a ".exe" is: the exported program starts the one of the
+// machine it runs on. A file with an execute bit, or an ELF binary.
+bool isProgram(const QFileInfo& file) {
+    if (file.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)) return true;
+    if (file.suffix() == u"exe") return true;
+    QFile f(file.filePath());
+    return platform::OpenRegularFile(f, QIODevice::ReadOnly) && f.read(4) == "\x7f" "ELF";
 }
 
 }  // namespace
@@ -91,30 +109,43 @@ void TForm33::AddExportFile(const QString& path, int indent, bool checked) {
 
 bool TForm33::CollectExportFiles(const QVector<MacroCommand>& rows) {
     ListView1->clear();
-    // Each file once, in the order the rows name it; packed (checked) when some row reads it.
+    // The values "Variable" rows give, by name: a row that changes a
+    // variable's file changes each of them.
+    QMultiHash<QString, QString> declared;
+    for (const MacroCommand& row : rows)
+        if (row.keyword == u"Variable") {
+            const mdlfnct::VariableDeclaration d = mdlfnct::DeclarationOf(row.params, ParamSeparator());
+            declared.insert(d.name, d.value);
+        }
+    // Each file once, in the order the rows name it; packed (checked) unless some row changes it.
     QStringList files;
-    QSet<QString> read;
+    QSet<QString> changed;
     for (const MacroCommand& row : rows) {
         if (namesNoFile(row.keyword)) continue;
         const TParamFields fields = SplitFields(row.params, ParamSeparator(), SplitRule::Editor);
         for (int j = 1; j < fields.Count; ++j) {
             const QString& f = fields[j];
+            if (changes(row.keyword, fields, j)) {
+                changed << f;
+                for (const QString& value : declared.values(f)) changed << value;
+            }
             const QFileInfo info(f);
-            if (f.isEmpty() || !info.isFile() || info.suffix() == u"exe") continue;
+            if (f.isEmpty() || !info.isFile() || isProgram(info)) continue;
             if (!files.contains(f)) files << f;
-            if (!writesTo(row.keyword, fields, j)) read << f;
         }
     }
-    for (const QString& f : std::as_const(files)) AddExportFile(f, 0, read.contains(f));
+    for (const QString& f : std::as_const(files)) AddExportFile(f, 0, !changed.contains(f));
     Services().ShowModal(*this);
     if (EndRequested()) Result = 3;  // the program is ending: nothing is exported
     return Result != 3;
 }
 
-bool TForm33::IsExportFileSelected(const QString& path) const {
+bool TForm33::IsExportFileSelected(const QString& path, int indent) const {
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ListView1->topLevelItem(i);
-        if (item->text(0) == path && item->checkState(0) == Qt::Checked) return true;
+        if (item->text(0) == path && item->checkState(0) == Qt::Checked &&
+            (indent < 0 || item->data(0, kIndentRole).toInt() == indent))
+            return true;
     }
     return false;
 }

@@ -17,11 +17,14 @@ public:
     explicit TForm33(QWidget* parent = nullptr);
 
     // Fills the list from the rows the export packs, shows the wizard and
-    // returns false when it ended with "Annuler". Files the rows only write
-    // to are listed unchecked: left where they are.
+    // returns false when it ended with "Annuler". Programs are not listed;
+    // files a row writes, creates, moves or deletes, named there or as the
+    // value of the variable named there, are listed unchecked: left where
+    // they are.
     bool CollectExportFiles(const QVector<MacroCommand>& rows);
-    // An item has exactly path as caption and is checked.
-    bool IsExportFileSelected(const QString& path) const;
+    // An item has exactly path as caption and is checked; one of that
+    // indent unless indent is -1.
+    bool IsExportFileSelected(const QString& path, int indent = -1) const;
     // Indent 0: found in the macro; 1: added by hand.
     void AddExportFile(const QString& path, int indent, bool checked = true);
 

@@ -7,6 +7,7 @@
 #include "tests/support/ContainerTool.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace {
 
@@ -113,6 +114,31 @@ TEST_F(ExportDesktop, TheExportedProgramRunsItsMacroFromAnywhere) {
     // Last, the file that the condition chose, then the one the included macro read.
     EXPECT_EQ(bytesOf(output), "journal\r\ncontenu emporté\r\nson jumeau\r\npar le plug-in\r\npar la variable\r\n"
                                 "son jumeau\r\nlu par l'inclus\r\n");
+    EXPECT_EQ(leftInTmp(), QStringList());
+}
+
+// Exported with the wizard's defaults: the program the macro starts is the
+// machine's own, not packed; the file the macro writes, named by a variable,
+// is written where the macro writes it.
+TEST_F(ExportDesktop, AProgramTheMacroStartsRunsAndItsResultIsWhereItWasWritten) {
+    const QString python = QStandardPaths::findExecutable("python3");
+    ASSERT_FALSE(python.isEmpty());
+    const QString result = home->filePath("resultat.txt"), started = elsewhere.filePath("python.txt");
+    write(result, "avant\r\n");
+    const QString macro = writeMacro({"Variable\tRes;" + result + ";Alpha;",
+                                      "Execute\t" + python + ";-c \"open('" + started + "', 'w').write('lance')\";",
+                                      "Ecrire\tRes;fait;;"});
+    QProcess exporter;
+    const platform::HWND wizard = startExport(exporter, macro);
+    ASSERT_NE(wizard, 0u) << "no wizard";
+    desktoptest::keyInto(desk(), wizard, "Return");
+    ASSERT_TRUE(exporter.waitForFinished(60000)) << "the export did not end";
+    ASSERT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+    const desktoptest::Outcome out = start(home->filePath("essai.exe"));
+    ASSERT_TRUE(out.ended);
+    EXPECT_EQ(out.status, 0) << out.errors.toStdString();
+    EXPECT_EQ(bytesOf(result), "avant\r\nfait\r\n");
+    EXPECT_TRUE(desktoptest::waitFor([&] { return bytesOf(started) == "lance"; })) << "python3 did not run";
     EXPECT_EQ(leftInTmp(), QStringList());
 }
 

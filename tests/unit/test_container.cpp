@@ -41,6 +41,9 @@ protected:
 TEST_F(ContainerTest, EntriesReadBackWithAnIndependentReader) {
     const QByteArray random = randomBytes(1 << 20);
     const QString sources[] = {write("vide.txt", {}), write("hasard.bin", random), write(".cache", "abc")};
+    QFile::setPermissions(sources[0], QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    QFile::setPermissions(sources[1], QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup);
     QFile::setPermissions(sources[2], QFileDevice::ReadOwner);
     {
         TResourcesMaker maker(path("c.res"), QString());
@@ -64,8 +67,10 @@ TEST_F(ContainerTest, EntriesReadBackWithAnIndependentReader) {
         int usize, attr;
         const char* zlib;
     };
-    const Expected expected[] = {{"\\vide.txt", 0, 32, ""}, {"\\dossier\\hasard.bin", 1 << 20, 32, "78da"},
-                                 {"\\.cache", 3, 32 + 1 + 2, "7801"}};
+    // The Windows bits, then the file's mode in the upper half, marked by 0x8000.
+    const Expected expected[] = {{"\\vide.txt", 0, 32 + 0x8000 + (0604 << 16), ""},
+                                 {"\\dossier\\hasard.bin", 1 << 20, 32 + 0x8000 + (0750 << 16), "78da"},
+                                 {"\\.cache", 3, 32 + 1 + 2 + 0x8000 + (0400 << 16), "7801"}};
     for (int i = 0; i < 3; ++i) {
         const QJsonObject e = entries[i].toObject();
         EXPECT_EQ(e["name"].toString(), expected[i].name);

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -109,8 +110,28 @@ protected:
     QStringList leftInWork() const {
         return QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
+    QStringList leftInTmp() const {
+        return QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    // The exported program run as a user runs it, with a temporary folder of its own.
+    struct Ran {
+        int status = -1;
+        QString errors;
+    };
+    Ran runResult() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TMPDIR", tmp.path());
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(result());
+        Ran ran;
+        if (!p.waitForFinished(60000)) p.kill(), p.waitForFinished();
+        else if (p.exitStatus() == QProcess::NormalExit) ran.status = p.exitCode();
+        ran.errors = QString::fromUtf8(p.readAllStandardError());
+        return ran;
+    }
 
-    QTemporaryDir work, out, laid;
+    QTemporaryDir work, out, laid, programs, tmp;
 };
 
 // One export: files bound, two of them named alike but for case, a Type
@@ -179,21 +200,32 @@ TEST_F(ExportTest, TheResultHoldsTheProgramTheBoundMacroAndTrimmedSettings) {
     EXPECT_EQ(bytesOf(home.filePath("Export/garde.txt")), "à moi");
 }
 
-// Files the macro only writes to are listed unchecked, so the exported program
-// writes where the macro wrote; a file also read somewhere is packed.
-TEST_F(ExportTest, FilesTheMacroOnlyWritesStayWhereItWritesThem) {
-    for (const char* name : {"journal.txt", "donnees.txt", "les-deux.txt", "trouves.txt", "ecran.bmp"})
-        write(work.filePath(name), "x");
-    const QString log = work.filePath("journal.txt"), data = work.filePath("donnees.txt"),
-                  both = work.filePath("les-deux.txt"), found = work.filePath("trouves.txt"),
-                  capture = work.filePath("ecran.bmp");
+// Files a row changes are listed unchecked, whether the row names them or a
+// variable whose value they are, and whatever else reads them: the exported
+// program changes them where the macro does.
+TEST_F(ExportTest, FilesTheMacroChangesStayWhereItChangesThem) {
+    const QStringList names = {"resultat.txt", "donnees.txt", "journal.txt", "les-deux.txt", "trouves.txt",
+                               "ecran.bmp", "copie.txt", "deplace.txt", "renomme.txt", "efface.txt"};
+    QStringList f;
+    for (const QString& name : names) {
+        f << work.filePath(name);
+        write(f.last(), "x");
+    }
+    const QString &result = f[0], &data = f[1], &log = f[2], &both = f[3], &found = f[4], &capture = f[5],
+                  &copy = f[6], &moved = f[7], &renamed = f[8], &erased = f[9];
     saveMacro({{"Variable", "T;;Alpha;"},
+               {"Variable", "Res;" + result + ";Alpha;"},
                {"Lire", data + ";T;1;"},
                {"Ecrire", log + ";T;;"},
                {"Ecrire", both + ";T;;"},
                {"Lire", both + ";T;1;"},
+               {"Ecrire", "Res;T;;"},
                {"Outil Fichier", "Rechercher;" + work.path() + ";*.txt;" + found + ";"},
-               {"Outil Ecran", "Copier vers bmp;" + capture + ";"}});
+               {"Outil Ecran", "Copier vers bmp;" + capture + ";"},
+               {"Outil Fichier", "Copier;" + data + ";" + copy + ";"},
+               {"Outil Fichier", "Déplacer;" + moved + ";" + work.filePath("archive") + ";"},
+               {"Outil Fichier", "Renommer;" + renamed + ";nouveau.txt;"},
+               {"Outil Fichier", "Effacer;" + erased + ";Non;"}});
     const QVector<MacroCommand> macroRows = form->Macro->rows();
     ASSERT_TRUE(Form33->CollectExportFiles(macroRows));
     QStringList listed;
@@ -201,16 +233,114 @@ TEST_F(ExportTest, FilesTheMacroOnlyWritesStayWhereItWritesThem) {
         const QTreeWidgetItem* item = Form33->ListView1->topLevelItem(i);
         listed << item->text(0) + (item->checkState(0) == Qt::Checked ? " [x]" : " [ ]");
     }
-    EXPECT_EQ(listed, QStringList({data + " [x]", log + " [ ]", both + " [x]", found + " [ ]", capture + " [ ]"}));
-    // The prepared macro binds what is packed and leaves the written files where they are.
+    QStringList expected;
+    for (const QString& file : f) expected << file + (file == data ? " [x]" : " [ ]");
+    EXPECT_EQ(listed, expected);
+    // The prepared macro binds what is packed and leaves the changed files where they are.
     const QString prepared = work.filePath("m.prepared");
     ASSERT_TRUE(RewriteExportPaths(macroRows, prepared));
     const QStringList rows = rowsOf(bytesOf(prepared));
     EXPECT_TRUE(rows.contains("Lire|[VIRTUALFILEDIR1];T;1;"));
-    EXPECT_TRUE(rows.contains("Ecrire|[VIRTUALFILEDIR1];T;;"));  // the file also read
-    EXPECT_TRUE(rows.contains("Ecrire|" + log + ";T;;"));
-    EXPECT_TRUE(rows.contains("Outil Fichier|Rechercher;" + work.path() + ";*.txt;" + found + ";"));
-    EXPECT_TRUE(rows.contains("Outil Ecran|Copier vers bmp;" + capture + ";"));
+    EXPECT_TRUE(rows.contains("Outil Fichier|Copier;[VIRTUALFILEDIR2];" + copy + ";"));
+    EXPECT_TRUE(rows.contains("Variable|Res;" + result + ";Alpha;"));
+    EXPECT_TRUE(rows.contains("Ecrire|" + both + ";T;;"));
+    EXPECT_TRUE(rows.contains("Lire|" + both + ";T;1;"));
+    EXPECT_TRUE(rows.contains("Outil Fichier|Effacer;" + erased + ";Non;"));
+}
+
+// A program the macro starts is not listed, as a ".exe" is not: the exported
+// program starts the machine's own. One added by hand is packed with its mode,
+// the row that starts it bound to where it is packed, and runs there.
+TEST_F(ExportTest, ProgramsAreNotListedAndOneAddedByHandStaysAProgram) {
+    const QString tool = work.filePath("outil.sh"), elf = work.filePath("binaire"), windows = work.filePath("prog.exe"),
+                  data = work.filePath("donnees.txt");
+    write(tool, "#!/bin/sh\nexit 7\n");
+    const auto runnable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(tool, runnable));
+    ASSERT_TRUE(QFile::copy(STAND_IN, elf));
+    ASSERT_TRUE(QFile::setPermissions(elf, QFileDevice::ReadOwner | QFileDevice::WriteOwner));  // no execute bit
+    write(windows, "MZ");
+    write(data, "x");
+    saveMacro({{"Variable", "T;;Alpha;"}, {"Execute", tool}, {"Execute", elf + ";-a;"}, {"Execute", windows},
+               {"Lire", data + ";T;1;"}});
+    // The packed program starts the tool packed beside it and passes on its status.
+    const QString program = programs.filePath("programme.sh");
+    write(program, "#!/bin/sh\nexec \"$(dirname \"$0\")/outil.sh\"\n");
+    ASSERT_TRUE(QFile::setPermissions(program, runnable));
+    qputenv("ORVANEL_EXPORTED_PROGRAM", program.toLocal8Bit());
+    QStringList listed;
+    testServices().onChooseFile = [&](TFileDialog& d) {
+        d.FileName = tool;
+        return true;
+    };
+    testServices().onModal = [&](QWidget& w) {
+        if (&w != Form33) return;
+        for (int i = 0; i < Form33->ListView1->topLevelItemCount(); ++i)
+            listed << Form33->ListView1->topLevelItem(i)->text(0);
+        Form33->Button2Click();  // "Ajouter"
+        Form33->Button3Click();
+    };
+    Exporterversexecutable1Click();
+    EXPECT_EQ(listed, QStringList({data}));
+    const QJsonObject read = unpack();
+    const int at = int(names(read).indexOf("\\outil.sh"));
+    ASSERT_GE(at, 0) << names(read).join(' ').toStdString();
+    const int attributes = read["entries"].toArray()[at].toObject()["attr"].toInt();
+    EXPECT_EQ(attributes & 0x8000, 0x8000);
+    EXPECT_EQ((attributes >> 16) & 0777, 0755);
+    EXPECT_TRUE(rowsOf(entry(read, "\\m.mcr")).contains("Variable|[PACKEDFILE1];/outil.sh;Alpha;"));
+    EXPECT_TRUE(rowsOf(entry(read, "\\m.mcr")).contains("Execute|[VIRTUALFILEDIR1]"));
+    const Ran ran = runResult();
+    EXPECT_EQ(ran.status, 7) << ran.errors.toStdString();
+    EXPECT_EQ(leftInTmp(), QStringList());
+}
+
+// A packed file that the exported program changed is kept beside it, under a
+// name no file has, and said; when it cannot be kept there it stays where the
+// program changed it, said too, and the stub fails.
+TEST_F(ExportTest, APackedFileTheProgramChangedIsKept) {
+    const QString data = work.filePath("t.txt"), other = work.filePath("x/a.bmp");
+    saveMacro({{"Variable", "T;;Alpha;"}, {"Lire", data + ";T;1;"}, {"Click", "G;" + other + ";1;"}});
+    const QString inside = "\"$(dirname \"$0\")/" + QFileInfo(data).canonicalFilePath().mid(1) + "\"";
+    struct Case {
+        const char* what;
+        QString change;  // shell commands on the packed copy
+        int status;
+        QString said;
+    };
+    const std::vector<Case> cases = {
+        {"changed", "printf 'changé' > " + inside, 0,
+         "DivOV : « " + QFileInfo(data).canonicalFilePath().mid(1) + " », modifié par la macro, est gardé sous " +
+             QFileInfo(work.path()).canonicalFilePath() + "/t (2).txt\n"},
+        {"no longer a file", "rm " + inside + " && mkdir " + inside, 2,
+         "DivOV : « " + QFileInfo(data).canonicalFilePath().mid(1) +
+             " », modifié par la macro, n'a pas pu être gardé près du programme (ce n'est plus un fichier "
+             "ordinaire) : il reste sous " +
+             tmp.path() + "/orvanel-export-"},
+    };
+    const QString program = programs.filePath("programme.sh");
+    qputenv("ORVANEL_EXPORTED_PROGRAM", program.toLocal8Bit());
+    for (const Case& c : cases) {
+        write(program, ("#!/bin/sh\n" + c.change + "\n").toUtf8());
+        ASSERT_TRUE(
+            QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        Exporterversexecutable1Click();
+        const Ran ran = runResult();
+        EXPECT_EQ(ran.status, c.status) << c.what;
+        EXPECT_TRUE(ran.errors.startsWith(c.said)) << c.what << ": " << ran.errors.toStdString();
+        EXPECT_EQ(bytesOf(data), "texte") << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(bytesOf(work.filePath("t (2).txt")), "changé") << c.what;
+            EXPECT_EQ(leftInTmp(), QStringList()) << c.what;
+        } else {
+            EXPECT_EQ(leftInTmp().size(), 1) << c.what;  // the private folder, with what the program changed
+            QDir(tmp.path()).removeRecursively();
+            QDir().mkpath(tmp.path());
+        }
+    }
+    EXPECT_EQ(leftInWork(), QStringList({"m.exe", "m.mcr", "t (2).txt", "t.txt", "x"}));
 }
 
 // The packed macro run where its entries are laid out, as the stub lays them
