@@ -20,6 +20,7 @@
 // Xlib last: its macros (None, Bool, Status...) would clash with Qt headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace platform {
 
@@ -42,13 +43,14 @@ bool withClipboard(Use use) {
     return true;
 }
 
-// Who answers a read: this program itself (through Qt, or from memory
-// without a GUI application), or another client.
-enum class Holder { Memory, Toolkit, Other };
-Holder holder() {
-    bool own = false;
-    if (!withClipboard([&](QClipboard* c) { own = c->ownsClipboard(); })) return Holder::Memory;
-    return own ? Holder::Toolkit : Holder::Other;
+// The window was made on Qt's own connection: its id lies in the range the
+// server gave that connection.
+bool toolkitWindow(unsigned long window) {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || window == None) return false;
+    const xcb_setup_t* setup = xcb_get_setup(x11->connection());
+    return (window & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 // Qt names the owner's targets: MIME types, and X names such as TARGETS or
@@ -206,6 +208,8 @@ X11ClipboardReader::~X11ClipboardReader() {
     watchErrors(dpy_, false);
 }
 
+unsigned long X11ClipboardReader::owner() { return XGetSelectionOwner(dpy_, clipboard_); }
+
 QString X11ClipboardReader::text(const Waiter& keepWaiting, ClipboardRead& how) {
     how = ClipboardRead::Whole;
     if (XGetSelectionOwner(dpy_, clipboard_) == None) return QString();
@@ -270,19 +274,23 @@ QVector<ClipboardFormat> X11ClipboardReader::formats(const Waiter& keepWaiting, 
 
 // ---- The platform's calls ------------------------------------------------
 
-X11ClipboardReader* X11Platform::clipboardReader() {
+// Who answers a read: this program itself, through Qt (from memory without a
+// GUI application), or another client, whatever Qt still believes: it
+// learns that it lost the clipboard only as it handles its events.
+X11Platform::ClipboardHolder X11Platform::clipboardHolder() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return ClipboardHolder::Memory;
     if (!clipboardReader_) clipboardReader_ = X11ClipboardReader::open(DisplayString(dpy_));
-    return clipboardReader_.get();
+    if (!clipboardReader_ || toolkitWindow(clipboardReader_->owner())) return ClipboardHolder::Toolkit;
+    return ClipboardHolder::Other;
 }
 
 QString X11Platform::GetClipboardText(const std::function<bool()>& keepWaiting, ClipboardRead* how) {
     ClipboardRead read = ClipboardRead::Whole;
     QString text;
-    switch (holder()) {
-    case Holder::Memory: text = clipboard_; break;
-    case Holder::Toolkit: withClipboard([&](QClipboard* c) { text = c->text(); }); break;
-    case Holder::Other:
-        if (X11ClipboardReader* reader = clipboardReader()) text = reader->text(keepWaiting, read);
+    switch (clipboardHolder()) {
+    case ClipboardHolder::Memory: text = clipboard_; break;
+    case ClipboardHolder::Toolkit: withClipboard([&](QClipboard* c) { text = c->text(); }); break;
+    case ClipboardHolder::Other: text = clipboardReader_->text(keepWaiting, read);
     }
     if (how) *how = read;
     return text;
@@ -296,11 +304,11 @@ bool X11Platform::SetClipboardText(const QString& text) {
 QVector<ClipboardFormat> X11Platform::GetClipboardData(const std::function<bool()>& keepWaiting, ClipboardRead* how) {
     ClipboardRead read = ClipboardRead::Whole;
     QVector<ClipboardFormat> formats;
-    switch (holder()) {
-    case Holder::Memory:
+    switch (clipboardHolder()) {
+    case ClipboardHolder::Memory:
         if (!clipboard_.isEmpty()) formats << ClipboardFormat{QStringLiteral("text/plain;charset=utf-8"), clipboard_.toUtf8()};
         break;
-    case Holder::Toolkit:
+    case ClipboardHolder::Toolkit:
         withClipboard([&](QClipboard* c) {
             const QMimeData* data = c->mimeData();
             if (!data) return;
@@ -308,8 +316,7 @@ QVector<ClipboardFormat> X11Platform::GetClipboardData(const std::function<bool(
                 if (isDataFormat(format)) formats << ClipboardFormat{format, data->data(format)};
         });
         break;
-    case Holder::Other:
-        if (X11ClipboardReader* reader = clipboardReader()) formats = reader->formats(keepWaiting, read);
+    case ClipboardHolder::Other: formats = clipboardReader_->formats(keepWaiting, read);
     }
     if (how) *how = read;
     return formats;

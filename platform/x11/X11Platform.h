@@ -215,7 +215,8 @@ private:
     int wheelRemainder_ = 0;
     QString clipboard_;  // when there is no QGuiApplication
     // What another client holds on the clipboard, read on a connection of its own.
-    X11ClipboardReader* clipboardReader();
+    enum class ClipboardHolder { Memory, Toolkit, Other };
+    ClipboardHolder clipboardHolder();
     std::unique_ptr<X11ClipboardReader> clipboardReader_;
     // Messages between our programs: the unmapped window that sends them and
     // holds their texts, and what receives them.
