@@ -5,6 +5,8 @@
 #include "core/Dialogs.h"
 #include "core/FileSave.h"
 #include "core/MacroDocument.h"
+#include "core/MessageTexts.h"
+#include "core/Waits.h"
 #include "platform/Platform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RegularFile.h"
@@ -20,23 +22,51 @@ void settle() {
     QThread::msleep(10);
 }
 
+// The editor's waits pump the events until the program is asked to end.
+bool keepWaiting() {
+    QCoreApplication::processEvents();
+    return !EndRequested();
+}
+
 }  // namespace
 
 namespace CplBrd {
 
 QString ClipboardFileName() { return platform::programFile(QStringLiteral("clipboard.tmp")); }
 
-QString GetClipboardText(platform::Platform& desk) {
+QString GetClipboardText(platform::ClipboardRead* how) {
     settle();
-    return desk.GetClipboardText();
+    return platform::desktop().GetClipboardText(keepWaiting, how);
+}
+
+QVector<platform::ClipboardFormat> GetClipboardData(platform::ClipboardRead* how) {
+    settle();
+    return platform::desktop().GetClipboardData(keepWaiting, how);
+}
+
+QString PastedText() {
+    platform::ClipboardRead how;
+    const QString text = GetClipboardText(&how);
+    if (const QString error = ClipboardReadError(how); !error.isEmpty()) MessageDlg(error, MsgType::Warning, mbOK);
+    return text;
+}
+
+QString ClipboardReadError(platform::ClipboardRead how) {
+    using platform::ClipboardRead;
+    if (how == ClipboardRead::NoAnswer)
+        return FormatMessageText(MainWindowText(QStringLiteral("Lng_ClipboardNoAnswer")),
+                                 {platform::kClipboardAnswerMs / 1000});
+    if (how == ClipboardRead::Cut) {
+        const qint64 megabytes = platform::kClipboardMost >> 20;
+        return FormatMessageText(MainWindowText(QStringLiteral("Lng_ClipboardCut")), {megabytes, megabytes});
+    }
+    return QString();
 }
 
 bool SetClipboardText(platform::Platform& desk, const QString& text) {
     settle();
     return desk.SetClipboardText(text);
 }
-
-QString GetClipboardText() { return GetClipboardText(platform::desktop()); }
 
 bool SetClipboardText(const QString& text) { return SetClipboardText(platform::desktop(), text); }
 

@@ -3,6 +3,7 @@
 // records, never encoded) and as "keyword<TAB>parameters" lines of text
 // through the system clipboard.
 #include "core/MacroFileRecord.h"
+#include "platform/Platform.h"
 
 #include <QList>
 #include <QString>
@@ -10,20 +11,25 @@
 #include <QVector>
 
 class TMacroDocument;
-namespace platform {
-class Platform;
-}
-
 namespace CplBrd {
 
 // "clipboard.tmp" in the program folder.
 QString ClipboardFileName();
 
-// The system clipboard's text, after pumping the events once and a 10 ms
-// rest: of that desktop, or of the program's.
-QString GetClipboardText(platform::Platform& desk);
+// The system clipboard's text as the editor reads it, after pumping the
+// events once and a 10 ms rest: its wait pumps the events and ends when the
+// program is asked to end. *how tells how the read went.
+QString GetClipboardText(platform::ClipboardRead* how = nullptr);
+// Every format of the clipboard, read the same way.
+QVector<platform::ClipboardFormat> GetClipboardData(platform::ClipboardRead* how = nullptr);
+// The text a paste inserts: when the clipboard did not answer, or was cut,
+// a box says so.
+QString PastedText();
+// The error of a read that did not answer or was cut; empty otherwise.
+QString ClipboardReadError(platform::ClipboardRead how);
+
+// Puts the text on the clipboard of that desktop, or of the program's.
 bool SetClipboardText(platform::Platform& desk, const QString& text);
-QString GetClipboardText();
 bool SetClipboardText(const QString& text);
 
 // Puts rows of doc on the system clipboard as text and writes them to

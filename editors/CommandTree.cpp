@@ -1,6 +1,7 @@
 #include "editors/CommandTree.h"
 
 #include "core/CommandNames.h"
+#include "core/CplBrd.h"
 #include "core/Dialogs.h"
 #include "core/Params.h"
 #include "core/Services.h"
@@ -13,13 +14,13 @@
 #include "platform/RegularFile.h"
 #include "ui/CommandTree.h"
 #include "ui/Description.h"
+#include "ui/FieldClipboard.h"
 #include "ui/EditorHost.h"
 #include "ui/HelpContext.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -264,7 +265,7 @@ void BuildCommandTreeView(TForm1& form) {
     QAction* undo = add("Annuler1", u"Annuler"_s, [edit] { edit->undo(); });
     QAction* cut = add("Couper3", u"Couper"_s, [edit] { edit->cut(); });
     QAction* copy = add("Copier3", u"Copier"_s, [edit] { edit->copy(); });
-    QAction* paste = add("Coller3", u"Coller"_s, [edit] { edit->paste(); });
+    QAction* paste = add("Coller3", u"Coller"_s, [edit] { CplBrd::EditField(edit, CplBrd::FieldAction::Paste); });
     QAction* remove = add("Supprimer3", u"Supprimer"_s, [edit] { edit->textCursor().removeSelectedText(); });
     add("SlctionnerTout1", u"Sélectionner Tout"_s, [edit] { edit->selectAll(); });
     menu->addSeparator();
@@ -273,7 +274,7 @@ void BuildCommandTreeView(TForm1& form) {
     QObject::connect(menu, &QMenu::aboutToShow, menu, [=] {  // PopupMenu4Popup
         const bool selected = edit->textCursor().hasSelection();
         undo->setEnabled(edit->document()->isUndoAvailable());
-        paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+        paste->setEnabled(!CplBrd::GetClipboardText().isEmpty());
         for (QAction* a : {cut, copy, remove}) a->setEnabled(selected);
     });
     edit->setContextMenuPolicy(Qt::CustomContextMenu);

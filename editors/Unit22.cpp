@@ -1,5 +1,6 @@
 #include "editors/Unit22.h"
 
+#include "core/CplBrd.h"
 #include "core/Dialogs.h"
 #include "core/FileSave.h"
 #include "core/Helpers.h"
@@ -467,7 +468,7 @@ QString TForm22::New_Image_Name() {
 namespace {
 
 QImage clipboardPicture() {
-    for (const platform::ClipboardFormat& f : platform::desktop().GetClipboardData())
+    for (const platform::ClipboardFormat& f : CplBrd::GetClipboardData())
         if (f.mimeType.startsWith(u"image/"))
             if (QImage picture = QImage::fromData(f.data); !picture.isNull()) return picture;
     return QImage();

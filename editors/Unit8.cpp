@@ -7,6 +7,7 @@
 #include "editors/Unit20.h"
 #include "engine/Runner.h"
 #include "ui/EditorHost.h"
+#include "ui/FieldClipboard.h"
 #include "ui/FileDialog.h"
 
 #include <QDateTime>
@@ -78,7 +79,7 @@ TForm8::TForm8(QWidget* parent) : TCommandDialog(8, u"Déclaration de variable"_
     PopupMenu1->addSeparator();
     item(PopupMenu1, "Couper1", u"Couper"_s, [this] { Edit2->cut(); });
     item(PopupMenu1, "Copier1", u"Copier"_s, [this] { Edit2->copy(); });
-    item(PopupMenu1, "Coller1", u"Coller"_s, [this] { Edit2->paste(); });
+    item(PopupMenu1, "Coller1", u"Coller"_s, [this] { CplBrd::EditField(Edit2, CplBrd::FieldAction::Paste); });
     item(PopupMenu1, "Supprimer1", u"Supprimer"_s, [this] { Edit2->clear(); });
     PopupMenu1->addSeparator();
     QMenu* data = PopupMenu1->addMenu(u"Données"_s);

@@ -1,5 +1,9 @@
 #include "engine/ClipboardFile.h"
 
+#include "core/CplBrd.h"
+#include "core/MessageTexts.h"
+#include "core/RunControl.h"
+#include "engine/RunContext.h"
 #include "platform/RegularFile.h"
 
 #include <QCoreApplication>
@@ -8,6 +12,7 @@
 #include <QtEndian>
 
 #include <limits>
+
 
 namespace CplBrd {
 
@@ -63,25 +68,44 @@ bool DecodeClipboardFile(const QByteArray& bytes, QVector<platform::ClipboardFor
     return false;  // no end mark
 }
 
-QString SaveClipboardToFile(platform::Platform& desk, const QString& fileName) {
-    const QVector<platform::ClipboardFormat> formats = desk.GetClipboardData();
+std::optional<QString> RunClipboardText(const TRunContext& ctx) {
+    platform::ClipboardRead how;
+    const QString text = ctx.Desktop().GetClipboardText(ctx.KeepWaiting(), &how);
+    if (const QString error = ClipboardReadError(how); !error.isEmpty()) ctx.Control.RaiseExecError(error, 0);
+    if (how == platform::ClipboardRead::NoAnswer || how == platform::ClipboardRead::Stopped) return std::nullopt;
+    return text;
+}
+
+// A clipboard file as big as the whole clipboard can be stays readable
+// (platform::kLargestFileRead).
+static_assert(platform::kClipboardMost < platform::kLargestFileRead);
+
+QString SaveClipboardToFile(platform::Platform& desk, const QString& fileName,
+                            const std::function<bool()>& keepWaiting) {
+    platform::ClipboardRead how;
+    const QVector<platform::ClipboardFormat> formats = desk.GetClipboardData(keepWaiting, &how);
+    if (how == platform::ClipboardRead::NoAnswer) return ClipboardReadError(how);
+    if (how == platform::ClipboardRead::Cut)
+        return FormatMessageText(MainWindowText(QStringLiteral("Lng_ClipboardTooBig")),
+                                 {platform::kClipboardMost >> 20, fileName});
+    if (how == platform::ClipboardRead::Stopped) return QString();
     for (const platform::ClipboardFormat& f : formats)
         if (quint64(f.data.size()) > std::numeric_limits<quint32>::max())
-            return QStringLiteral("le format %1 est trop grand").arg(f.mimeType);
+            return kSaveFailure.arg(fileName, QStringLiteral("le format %1 est trop grand").arg(f.mimeType));
     const QByteArray bytes = EncodeClipboardFile(formats);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+        return kSaveFailure.arg(fileName, file.errorString());
     return QString();
 }
 
 QString LoadClipboardFromFile(platform::Platform& desk, const QString& fileName) {
     QString why;
     const std::optional<QByteArray> bytes = platform::ReadRegularFile(fileName, &why);
-    if (!bytes) return why;
+    if (!bytes) return kLoadFailure.arg(fileName, why);
     QVector<platform::ClipboardFormat> formats;
     if (!DecodeClipboardFile(*bytes, formats))
-        return QStringLiteral("ce n'est pas un fichier presse-papiers valide");
+        return kLoadFailure.arg(fileName, QStringLiteral("ce n'est pas un fichier presse-papiers valide"));
     desk.SetClipboardData(formats);
     QCoreApplication::processEvents();
     return QString();

@@ -102,11 +102,7 @@ bool replaceLine(const QString& fileName, int line, const QString& text) {
 }  // namespace
 
 // A clipboard file read or written fails as a run-time error of the row.
-CommandResult clipboardFile(const CommandCall& c, QString (*operation)(platform::Platform&, const QString&),
-                            const QString& fileName, const QString& failure) {
-    const QString why = operation(c.ctx.Desktop(), fileName);
-    return why.isEmpty() ? Done() : fail(failure.arg(fileName, why));
-}
+CommandResult clipboardFile(const QString& error) { return error.isEmpty() ? Done() : fail(error); }
 
 CommandResult ExecRead(CommandCall& c) {
     const ParamView& p = c.param;
@@ -115,7 +111,7 @@ CommandResult ExecRead(CommandCall& c) {
     if (const QString special = platform::NotRegularFileError(fileName); !special.isEmpty()) return fail(special);
     if (!QFileInfo(fileName).isFile()) return fail(invalidName(fileName));
     if (variable == kClipboard && CplBrd::IsClpFile(fileName))
-        return clipboardFile(c, CplBrd::LoadClipboardFromFile, fileName, CplBrd::kLoadFailure);
+        return clipboardFile(CplBrd::LoadClipboardFromFile(c.ctx.Desktop(), fileName));
     QString number = p.text(3);  // a number as written is never taken for a variable's name
     if (!mdlfnct::IsInteger(number)) {
         number = p.value(3);
@@ -142,7 +138,7 @@ CommandResult ExecWrite(CommandCall& c) {
     if (const QString special = platform::NotRegularFileError(fileName); !special.isEmpty()) return fail(special);
     if (const CommandResult r = makeFolderOf(fileName); r.failed()) return r;
     if (p.text(2) == kClipboard && CplBrd::IsClpFile(fileName))
-        return clipboardFile(c, CplBrd::SaveClipboardToFile, fileName, CplBrd::kSaveFailure);
+        return clipboardFile(CplBrd::SaveClipboardToFile(c.ctx.Desktop(), fileName, c.ctx.KeepWaiting()));
     const QString text = p.value(2);
     const QString cannotWrite = QStringLiteral("Impossible d'écrire dans le fichier nommé ") + fileName + u'.';
     // Runs writing the file at once take turns, so that none loses another's

@@ -6,6 +6,7 @@
 // by a folder on it.
 #include "core/Startup.h"
 #include "core/Variables.h"
+#include "engine/ClipboardFile.h"
 #include "engine/EngineServices.h"
 #include "engine/Fonction.h"
 #include "engine/RunContext.h"
@@ -79,7 +80,7 @@ constexpr AttributeQuestion kAttributes[] = {
 }  // namespace
 
 FonctionResult ClipboardFunction(const FonctionCall& c) {
-    if (c.function() == u"Texte") return c.ctx.Desktop().GetClipboardText();
+    if (c.function() == u"Texte") return CplBrd::RunClipboardText(c.ctx);
     return std::nullopt;
 }
 

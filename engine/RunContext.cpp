@@ -2,6 +2,7 @@
 
 #include "core/CommandParams.h"
 #include "core/Helpers.h"
+#include "core/Waits.h"
 #include "engine/EngineServices.h"
 #include "engine/GestionCommande.h"
 
@@ -31,6 +32,13 @@ void TRunContext::Wait(unsigned milliseconds) const {
         if (left > 0) QThread::msleep(ulong(std::min<qint64>(left, 10)));
     }
     QCoreApplication::processEvents();
+}
+
+std::function<bool()> TRunContext::KeepWaiting() const {
+    return [this, inRun = Running()] {
+        QCoreApplication::processEvents();
+        return !(inRun && !Running()) && !EndRequested();
+    };
 }
 
 qint64 PauseDuration(const QString& amountText, const QString& unit) {

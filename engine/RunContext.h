@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QVector>
 
+#include <functional>
+
 class TCheckReport;
 class TPlugins;
 class TRunControl;
@@ -84,6 +86,11 @@ struct TRunContext {
     void GoOnAfter(int row);
     // Waits, pumping events, until the time is up or the run stops.
     void Wait(unsigned milliseconds) const;
+    // What a wait outside the event loop asks between its slices: it pumps the
+    // events (the stop key, Esc and the termination signals are heard there)
+    // and answers whether to go on: no once the run going on when it was made
+    // has stopped, or the program is asked to end.
+    std::function<bool()> KeepWaiting() const;
     // The wait of a "Pause" row's parameters ("500;MilliSec;", "00:01:30;").
     void Pause(const QString& params);
     // A pause of that many milliseconds; three seconds and more count down in

@@ -5,6 +5,7 @@
 #include "core/Debug.h"
 #include "core/Settings.h"
 #include "core/Variables.h"
+#include "engine/ClipboardFile.h"
 #include "engine/EngineServices.h"
 #include "engine/Recorder.h"
 #include "engine/RunContext.h"
@@ -143,7 +144,7 @@ QString TSystemVariables::liveValue(const QString& name) {
     if (const EnvFolder* f = envFolder(name)) return envFolderValue(*f);
     if (name == u"[POWER.PERCENT]") return powerPercent();
     if (name == u"[PROCESSOR.PERCENT]") return processorPercent();
-    if (name == u"[CLIPBOARD]") return CplBrd::GetClipboardText(desk);
+    if (name == u"[CLIPBOARD]") return CplBrd::RunClipboardText(run_).value_or(QString());
     if (name == u"[NUMLOCK]") return desk.IsKeyToggled(platform::VK_NUMLOCK) ? "1" : "0";
     if (name == u"[CAPITAL]") return desk.IsKeyToggled(platform::VK_CAPITAL) ? "1" : "0";
     if (name == u"[MOUSE.X]") return QString::number(desk.GetCursorPos().x);

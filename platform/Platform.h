@@ -113,6 +113,20 @@ struct ClipboardFormat {
     bool operator==(const ClipboardFormat&) const = default;
 };
 
+// A read of the clipboard asks the client that holds it and waits for each
+// of its answers at most kClipboardAnswerMs; it brings at most kClipboardMost
+// bytes, all formats together.
+inline constexpr int kClipboardAnswerMs = 3000;
+inline constexpr qint64 kClipboardMost = qint64(32) << 20;
+
+// How a read of the clipboard went.
+enum class ClipboardRead {
+    Whole,     // all it held (nothing, when no client holds it)
+    Cut,       // more than kClipboardMost bytes: their beginning
+    NoAnswer,  // the client that holds it did not answer in time: nothing
+    Stopped,   // the caller stopped the wait: nothing
+};
+
 // How a start of a program, a document or a sound ended.
 enum LaunchResult : int {
     LAUNCH_OK = 0,
@@ -255,11 +269,13 @@ public:
     virtual QVector<QRect> GetMonitors();
     virtual QImage CaptureScreen(const QRect& rect) = 0;
 
-    // Clipboard text.
-    virtual QString GetClipboardText() = 0;
+    // Clipboard. A read asks keepWaiting every few milliseconds of its wait
+    // whether to go on (none: it only waits), and tells how it went in *how.
+    virtual QString GetClipboardText(const std::function<bool()>& keepWaiting = {}, ClipboardRead* how = nullptr) = 0;
     virtual bool SetClipboardText(const QString& text) = 0;
     // Every format the clipboard offers, each read now.
-    virtual QVector<ClipboardFormat> GetClipboardData() = 0;
+    virtual QVector<ClipboardFormat> GetClipboardData(const std::function<bool()>& keepWaiting = {},
+                                                      ClipboardRead* how = nullptr) = 0;
     // Takes the clipboard with exactly these formats (none empties it); the
     // program serves them until another client takes the clipboard.
     virtual bool SetClipboardData(const QVector<ClipboardFormat>& formats) = 0;

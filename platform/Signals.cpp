@@ -27,11 +27,17 @@ void onSignal(int) {
     errno = saved;
 }
 
-void onDeadline(int) {
+// The deadline's alarm comes from the kernel (SI_KERNEL, a code no other
+// process can send); a SIGALRM sent from outside asks for the end as SIGTERM does.
+void onAlarm(int number, siginfo_t* info, void*) {
+    if (info->si_code != SI_KERNEL || !signalled) return onSignal(number);
     static const char message[] = "Orvanel : arrêt forcé, le programme n'a pas pu s'arrêter de lui-même.\n";
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message, sizeof message - 1);
     ::_exit(1);
 }
+
+// A caught signal, unlike an ignored one, is not passed on to the programs started.
+void onBrokenPipe(int) {}
 }  // namespace
 
 void OnTerminationSignal(std::function<void()> handler) {
@@ -48,13 +54,22 @@ void OnTerminationSignal(std::function<void()> handler) {
     });
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    action.sa_handler = onDeadline;
-    sigaction(SIGALRM, &action, nullptr);
-    action.sa_handler = onSignal;
     action.sa_flags = 0;  // no SA_RESTART: a blocked call returns
+    action.sa_handler = onSignal;
     for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
+    action.sa_flags = SA_SIGINFO;
+    action.sa_sigaction = onAlarm;
+    sigaction(SIGALRM, &action, nullptr);
 }
 
 bool TerminationSignalled() { return signalled != 0; }
+
+void SurviveBrokenPipes() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = onBrokenPipe;
+    sigaction(SIGPIPE, &action, nullptr);
+}
 
 }  // namespace platform

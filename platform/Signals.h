@@ -1,6 +1,7 @@
 #pragma once
-// SIGTERM, SIGINT and SIGHUP (the terminal closed, the session ended),
-// delivered to the event loop instead of ending the process at once.
+// SIGTERM, SIGINT and SIGHUP (the terminal closed, the session ended), and
+// a SIGALRM another process sends, delivered to the event loop instead of
+// ending the process at once.
 #include <functional>
 
 namespace platform {
@@ -15,5 +16,11 @@ void OnTerminationSignal(std::function<void()> handler);
 // A termination signal came, which long work outside the event loop (a
 // read, a copy) may heed before the handler runs.
 bool TerminationSignalled();
+
+// From now on a write to a pipe or a socket whose reader is gone fails
+// (EPIPE) instead of ending the process: the standard error of a program
+// that read it and ended, a plug-in host that crashed. The programs it
+// starts get the signal's default back.
+void SurviveBrokenPipes();
 
 }  // namespace platform

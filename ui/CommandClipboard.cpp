@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -27,7 +28,7 @@ void editLine(QLineEdit* e, CplBrd::FieldAction action) {
     if ((action == A::Cut || action == A::Copy) && e->hasSelectedText() && e->echoMode() == QLineEdit::Normal)
         CplBrd::SetClipboardText(e->selectedText());
     if ((action == A::Cut || action == A::Clear) && writable && e->hasSelectedText()) e->del();
-    if (action == A::Paste && writable) e->insert(CplBrd::GetClipboardText());
+    if (action == A::Paste && writable) e->insert(CplBrd::PastedText());
 }
 
 // QTextEdit and QPlainTextEdit share what is needed here.
@@ -39,7 +40,7 @@ void editMemo(Memo* m, CplBrd::FieldAction action) {
     if ((action == A::Cut || action == A::Copy) && cursor.hasSelection())
         CplBrd::SetClipboardText(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
     if ((action == A::Cut || action == A::Clear) && writable) cursor.removeSelectedText();
-    if (action == A::Paste && writable) cursor.insertText(CplBrd::GetClipboardText());
+    if (action == A::Paste && writable) cursor.insertText(CplBrd::PastedText());
     m->setTextCursor(cursor);
 }
 }  // namespace
@@ -65,6 +66,27 @@ void EditField(QWidget* field, FieldAction action) {
 }
 
 }  // namespace CplBrd
+
+namespace {
+
+// The paste key in any text field of the program pastes as the edit entries
+// do: the toolkit's own read of the clipboard would hold the program, deaf
+// to everything, while the client that holds the clipboard does not answer.
+class PasteKey : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return false;
+        if (!qobject_cast<QLineEdit*>(target) && !qobject_cast<QTextEdit*>(target) &&
+            !qobject_cast<QPlainTextEdit*>(target))
+            return false;
+        CplBrd::EditField(static_cast<QWidget*>(target), CplBrd::FieldAction::Paste);
+        return true;
+    }
+};
+
+}  // namespace
 
 void editing::buildClipboardUi(TForm1& f) {
     auto action = [&f](const QString& name, const QString& text, const QKeySequence& key = {}) {
@@ -95,6 +117,7 @@ void editing::buildClipboardUi(TForm1& f) {
                               {f.Supprimer2, &TForm1::Supprimer2Click},
                               {f.Collerapartirduntextesimple1, &TForm1::Collerapartirduntextesimple1Click}})
         QObject::connect(a, &QAction::triggered, &f, handler);
+    qApp->installEventFilter(new PasteKey(&f));
 }
 
 QString TForm1::GetClipboardText() { return CplBrd::GetClipboardText(); }
@@ -134,7 +157,7 @@ void TForm1::Supprimer2Click() { Supprimer1Click(); }
 // row would follow; into an empty macro it becomes a row of its own.
 void TForm1::Collerapartirduntextesimple1Click() {
     if (!ListView1->hasFocus() && CplBrd::GetActiveDialogEdit()) return;  // not for a dialog's field
-    const QStringList lines = CplBrd::PastedLines(CplBrd::GetClipboardText());
+    const QStringList lines = CplBrd::PastedLines(CplBrd::PastedText());
     if (lines.isEmpty()) return;
     const UndoGroup group(*this, lines.size() > 1);
     for (const QString& line : lines) {

@@ -153,6 +153,8 @@ std::optional<int> StartProgram(TForm1* main) {
 }
 
 int RunProgram(int argc, char** argv) {
+    // A reader of the standard error that ended costs the lines written there, nothing more.
+    platform::SurviveBrokenPipes();
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::fputs("Orvanel : aucun affichage X11 (la variable DISPLAY n'est pas définie). "
                    "Lancez le programme dans une session graphique.\n",

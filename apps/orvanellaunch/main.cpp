@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 #include "platform/ProgramMessages.h"
+#include "platform/Signals.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    platform::SurviveBrokenPipes();  // its messages are lost with their reader, nothing more
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::kLaunchClass);  // the class of its window
     app.setQuitOnLastWindowClosed(false);

@@ -286,10 +286,22 @@ bool FakePlatform::SetClipboardText(const QString& text) {
 
 namespace {
 const QString kTextFormat = QStringLiteral("text/plain;charset=utf-8");
+
+// False when the read brings nothing, *how saying why.
+bool answers(ClipboardRead read, const std::function<bool()>& keepWaiting, ClipboardRead* how) {
+    if (read == ClipboardRead::NoAnswer && keepWaiting && !keepWaiting()) read = ClipboardRead::Stopped;
+    if (how) *how = read;
+    return read == ClipboardRead::Whole || read == ClipboardRead::Cut;
+}
+}  // namespace
+
+QString FakePlatform::GetClipboardText(const std::function<bool()>& keepWaiting, ClipboardRead* how) {
+    return answers(clipboardRead, keepWaiting, how) ? clipboard : QString();
 }
 
-QVector<ClipboardFormat> FakePlatform::GetClipboardData() {
+QVector<ClipboardFormat> FakePlatform::GetClipboardData(const std::function<bool()>& keepWaiting, ClipboardRead* how) {
     QVector<ClipboardFormat> out;
+    if (!answers(clipboardRead, keepWaiting, how)) return out;
     if (!clipboard.isEmpty()) out << ClipboardFormat{kTextFormat, clipboard.toUtf8()};
     return out + clipboardFormats;
 }

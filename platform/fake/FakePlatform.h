@@ -140,12 +140,17 @@ public:
     QVector<QRect> GetMonitors() override;
     QImage CaptureScreen(const QRect& rect) override;
 
-    QString GetClipboardText() override { return clipboard; }
+    // A read goes as clipboardRead says: what the clipboard holds, whole or
+    // cut; or nothing, after asking keepWaiting once (Stopped when it says
+    // to stop, else NoAnswer).
+    QString GetClipboardText(const std::function<bool()>& keepWaiting = {}, ClipboardRead* how = nullptr) override;
     bool SetClipboardText(const QString& text) override;
     // The text is "text/plain;charset=utf-8" beside clipboardFormats, the
     // other formats. SetClipboardData is recorded with its MIME types, as
     // "SetClipboardData text/plain;charset=utf-8 image/png".
-    QVector<ClipboardFormat> GetClipboardData() override;
+    QVector<ClipboardFormat> GetClipboardData(const std::function<bool()>& keepWaiting = {},
+                                              ClipboardRead* how = nullptr) override;
+    ClipboardRead clipboardRead = ClipboardRead::Whole;
     bool SetClipboardData(const QVector<ClipboardFormat>& formats) override;
     QVector<ClipboardFormat> clipboardFormats;
 

@@ -3,6 +3,7 @@
 
 #include "platform/DisplayLost.h"
 
+#include "platform/x11/X11Clipboard.h"
 #include "platform/x11/X11HotKeys.h"
 #include "platform/x11/X11Record.h"
 #include "platform/x11/X11Internal.h"
@@ -104,6 +105,7 @@ X11Platform::~X11Platform() {
     watchProgramMessages(false);
     messageHandler_ = nullptr;
     hotKeys_.reset();
+    clipboardReader_.reset();
     if (DisplayLost()) return;  // nothing is said to a server that is gone
     record_.reset();
     for (unsigned char kc : std::as_const(pressed_)) {

@@ -6,8 +6,8 @@
 // keycodes), X11Typing.cpp (characters), X11Windows.cpp (windows),
 // X11WindowActions.cpp (window states, places, titles, closing),
 // X11Display.cpp (metrics, display modes), X11Power.cpp (power and session
-// through logind), X11Screen.cpp (capture, clipboard), X11HotKeys.cpp (global
-// hotkeys), X11Messages.cpp (messages between our programs, atoms),
+// through logind), X11Screen.cpp (capture), X11Clipboard.cpp (clipboard),
+// X11HotKeys.cpp (global hotkeys), X11Messages.cpp (messages between our programs, atoms),
 // X11Record.cpp (the desktop's input events).
 // One thread at a time; the clipboard calls go through the GUI thread, which
 // must be running its event loop when they come from another thread.
@@ -28,6 +28,7 @@ struct _XkbDesc;
 
 namespace platform {
 
+class X11ClipboardReader;
 class X11HotKeys;
 class X11Record;
 
@@ -80,9 +81,11 @@ public:
     QVector<QRect> GetMonitors() override;  // X11Display.cpp
     QImage CaptureScreen(const QRect& rect) override;
 
-    QString GetClipboardText() override;
+    // X11Clipboard.cpp
+    QString GetClipboardText(const std::function<bool()>& keepWaiting = {}, ClipboardRead* how = nullptr) override;
     bool SetClipboardText(const QString& text) override;
-    QVector<ClipboardFormat> GetClipboardData() override;
+    QVector<ClipboardFormat> GetClipboardData(const std::function<bool()>& keepWaiting = {},
+                                              ClipboardRead* how = nullptr) override;
     bool SetClipboardData(const QVector<ClipboardFormat>& formats) override;
 
     void Flush() override;
@@ -94,7 +97,7 @@ public:
     bool PostClientMessage(HWND window, unsigned message, WPARAM wParam, LPARAM lParam) override;
     quint32 GlobalAddAtom(const QString& name) override;
     QString GlobalGetAtomName(quint32 atom) override;
-    bool SetClipboardImage(const QImage& image) override;  // X11Screen.cpp
+    bool SetClipboardImage(const QImage& image) override;  // X11Clipboard.cpp
 
     bool WatchDesktopEvents(std::function<void(const DesktopEvent&)> handler) override;  // X11Record.cpp
     bool CanWatchDesktopEvents() override;
@@ -211,6 +214,10 @@ private:
     QSet<unsigned char> scanPressed_;       // keycodes pressed by their scan code
     int wheelRemainder_ = 0;
     QString clipboard_;  // when there is no QGuiApplication
+    // What another client holds on the clipboard, read on a connection of its own.
+    enum class ClipboardHolder { Memory, Toolkit, Other };
+    ClipboardHolder clipboardHolder();
+    std::unique_ptr<X11ClipboardReader> clipboardReader_;
     // Messages between our programs: the unmapped window that sends them and
     // holds their texts, and what receives them.
     XID messageWindow_ = 0;

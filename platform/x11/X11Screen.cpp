@@ -1,12 +1,7 @@
-// Pixels of the screen (through shared memory when the server offers it) and the clipboard.
+// Pixels of the screen (through shared memory when the server offers it).
 #include "platform/x11/X11Platform.h"
 
-#include <QBuffer>
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QThread>
+#include <QSysInfo>
 
 // Xlib last: its macros (None, Bool, Status...) would clash with Qt headers.
 #include <X11/Xlib.h>
@@ -119,86 +114,6 @@ QImage X11Platform::CaptureScreen(const QRect& rect) {
     else
         XDestroyImage(xi);
     return image;
-}
-
-// ---- Clipboard ------------------------------------------------------------
-
-namespace {
-
-// Runs `use` on the GUI application's thread with its clipboard; false when
-// there is no GUI application.
-template <class Use>
-bool withClipboard(Use use) {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app) return false;
-    auto run = [&] { use(QGuiApplication::clipboard()); };
-    if (QThread::currentThread() == app->thread())
-        run();
-    else
-        QMetaObject::invokeMethod(app, run, Qt::BlockingQueuedConnection);
-    return true;
-}
-
-// Qt names the owner's targets: MIME types, and X names such as TARGETS or
-// TIMESTAMP that are no data. The image Qt decodes for itself is not one of
-// the owner's formats either.
-bool isDataFormat(const QString& format) {
-    return format.contains(u'/') && format != QLatin1String("application/x-qt-image");
-}
-
-}  // namespace
-
-// Through Qt when there is a GUI application (on its thread), else in memory.
-QString X11Platform::GetClipboardText() {
-    QString text = clipboard_;
-    withClipboard([&](QClipboard* c) { text = c->text(); });
-    return text;
-}
-
-bool X11Platform::SetClipboardText(const QString& text) {
-    if (!withClipboard([&](QClipboard* c) { c->setText(text); })) clipboard_ = text;
-    return true;
-}
-
-QVector<ClipboardFormat> X11Platform::GetClipboardData() {
-    QVector<ClipboardFormat> formats;
-    const bool gui = withClipboard([&](QClipboard* c) {
-        const QMimeData* data = c->mimeData();
-        if (!data) return;
-        for (const QString& format : data->formats())
-            if (isDataFormat(format)) formats << ClipboardFormat{format, data->data(format)};
-    });
-    if (!gui && !clipboard_.isEmpty())
-        formats << ClipboardFormat{QStringLiteral("text/plain;charset=utf-8"), clipboard_.toUtf8()};
-    return formats;
-}
-
-bool X11Platform::SetClipboardData(const QVector<ClipboardFormat>& formats) {
-    const bool gui = withClipboard([&](QClipboard* c) {
-        if (formats.isEmpty()) return c->clear();
-        auto* data = new QMimeData;
-        for (const ClipboardFormat& f : formats) data->setData(f.mimeType, f.data);
-        c->setMimeData(data);  // Qt owns it and serves it
-    });
-    if (!gui) {
-        clipboard_.clear();
-        for (const ClipboardFormat& f : formats)
-            if (f.mimeType.startsWith(QLatin1String("text/plain"))) clipboard_ = QString::fromUtf8(f.data);
-    }
-    return true;
-}
-
-// As a PNG too: Qt's own image is no format this program reads back.
-bool X11Platform::SetClipboardImage(const QImage& image) {
-    return withClipboard([&](QClipboard* c) {
-        auto* data = new QMimeData;
-        data->setImageData(image);
-        QBuffer png;
-        png.open(QIODevice::WriteOnly);
-        image.save(&png, "PNG");
-        data->setData(QStringLiteral("image/png"), png.data());
-        c->setMimeData(data);  // Qt owns it and serves it
-    });
 }
 
 }  // namespace platform

@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 using namespace desktoptest;
@@ -194,18 +197,23 @@ TEST_F(Unattended, APartialLastRecordIsLeftOutAndSaid) {
 
 // SIGTERM ends a looping run the way Stop does, at once: the report is
 // written, the status is 1. A script that loops is interrupted, no error.
+// A SIGALRM another program sends is one more such signal.
 TEST_F(Unattended, TerminationSignalEndsTheRunWithItsReport) {
+    const QStringList loop = {"Variable\tN;0;Numerique;", "Label\tboucle", "Calcul\tN;+;1;", "Pause\t50;MilliSec;",
+                              "Goto\tboucle"};
     const struct {
         QStringList rows;
         QString looping;  // the row that loops, reported `times` times at least
         int times;
+        int signal;
     } cases[] = {
-        {{"Variable\tN;0;Numerique;", "Label\tboucle", "Calcul\tN;+;1;", "Pause\t50;MilliSec;", "Goto\tboucle"},
-         "Calcul N;+;1;", 3},
-        {{"Variable\tR;;Alpha;", "ScriptEval\tJScript;R;while(true){}"}, "ScriptEval JScript;R;while(true){}", 1},
+        {loop, "Calcul N;+;1;", 3, SIGTERM},
+        {{"Variable\tR;;Alpha;", "ScriptEval\tJScript;R;while(true){}"}, "ScriptEval JScript;R;while(true){}", 1,
+         SIGTERM},
+        {loop, "Calcul N;+;1;", 3, SIGALRM},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.looping.toStdString());
+        SCOPED_TRACE(QStringLiteral("%1, signal %2").arg(c.looping).arg(c.signal).toStdString());
         newHome(false);
         const QString macro = writeMacro(c.rows);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -219,7 +227,7 @@ TEST_F(Unattended, TerminationSignalEndsTheRunWithItsReport) {
         ASSERT_EQ(program.state(), QProcess::Running) << "the loop runs until it is told to stop";
         QElapsedTimer took;
         took.start();
-        program.terminate();
+        ::kill(pid_t(program.processId()), c.signal);
         ASSERT_TRUE(program.waitForFinished(10000));
         EXPECT_LT(took.elapsed(), 2000);
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -230,6 +238,33 @@ TEST_F(Unattended, TerminationSignalEndsTheRunWithItsReport) {
         EXPECT_TRUE(report.filter("interrompu").isEmpty()) << report.join('\n').toStdString();
         EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError()).contains("arrêt demandé par un signal"));
     }
+}
+
+// A standard error whose reader is gone (a pipe to a program that ended)
+// loses the lines written there and nothing else: the run goes on, its
+// report is written, its status is its own.
+TEST_F(Unattended, AStandardErrorWithoutReaderChangesNothingElse) {
+    newHome();
+    const QString macro = writeMacro({"Variable\t[ERROR.ADAPTATOR];3;Numerique;", "Variable\tA;10;Numerique;",
+                                      "Variable\tZ;0;Numerique;", "Calcul\tA;/;Z;", "Commentaire\tsuite"});
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);  // no reader
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVANEL_HOME", home->path());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setChildProcessModifier([writer = ends[1]] { ::dup2(writer, STDERR_FILENO); });
+    program.start(ORVANEL_PROGRAM, {macro});
+    ::close(ends[1]);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(reportLines(home->filePath("rapport000001.doc")).mid(1),
+              QStringList({"Variable [ERROR.ADAPTATOR];3;Numerique;  [ERROR.ADAPTATOR]=0", "Variable A;10;Numerique;  A=0",
+                           "Variable Z;0;Numerique;  Z=0", "Calcul A;/;Z;  A=10 Z=0", "Division par 0 impossible.",
+                           "Commentaire suite "}));
 }
 
 // The progress window of "[PROGRESS]" never takes the focus: the text a

@@ -9,6 +9,7 @@
 #include "ui/Form.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -232,6 +233,37 @@ TEST_F(ClipboardTest, EditEntriesActOnTheFocusedDialogField) {
     EXPECT_EQ(memo->toPlainText(), "ligne");
     form->Collerapartirduntextesimple1Click();  // no text rows while a field has the focus
     EXPECT_EQ(rowTexts(), QStringList({"Type|a;"}));
+}
+
+// The paste key in any text field pastes as the edit entries do, through
+// the program's own read of the clipboard: one that does not answer or is
+// cut says so in a box.
+TEST_F(ClipboardTest, ThePasteKeyReadsTheClipboardAsTheEditEntriesDo) {
+    using platform::ClipboardRead;
+    QLineEdit edit;
+    QPlainTextEdit memo;
+    fake().clipboard = "collé";
+    const struct {
+        ClipboardRead read;
+        QString pasted, message;
+    } cases[] = {
+        {ClipboardRead::Whole, "collé", ""},
+        {ClipboardRead::NoAnswer, "",
+         "Le presse-papiers n'a pas répondu : le programme qui le détient ne l'a pas donné en 3 secondes."},
+        {ClipboardRead::Cut, "collé", "Le presse-papiers contient plus de 32 Mo : seuls les 32 premiers Mo sont lus."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        fake().clipboardRead = c.read;
+        for (QWidget* field : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&memo)}) {
+            edit.clear(), memo.clear();
+            messages.shown.clear();
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QApplication::sendEvent(field, &paste);
+            EXPECT_EQ(edit.text() + memo.toPlainText(), c.pasted);
+            EXPECT_EQ(messages.shown.isEmpty() ? QString() : messages.shown.last().text, c.message);
+        }
+    }
 }
 
 }  // namespace

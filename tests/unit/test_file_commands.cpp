@@ -245,6 +245,31 @@ TEST_F(FileCommands, ClipboardFilesRestoreEveryFormat) {
     EXPECT_TRUE(runner().Context().OpenFiles.empty());
 }
 
+// Nothing is saved of a clipboard that did not answer or holds more than
+// the bound; a read the run's stop ended saves nothing and says nothing.
+TEST_F(FileCommands, AClipboardThatIsNotReadWholeIsNotSaved) {
+    using platform::ClipboardRead;
+    fake().SetClipboardText("texte");
+    const QString file = path("copie.clp");
+    const struct {
+        ClipboardRead read;
+        QString message;
+    } cases[] = {
+        {ClipboardRead::NoAnswer,
+         "Le presse-papiers n'a pas répondu : le programme qui le détient ne l'a pas donné en 3 secondes. Arrêt de "
+         "la macro. [Position 1]"},
+        {ClipboardRead::Cut, "Le presse-papiers contient plus de 32 Mo : il n'est pas enregistré dans le fichier " +
+                                 file + ". Arrêt de la macro. [Position 1]"},
+        {ClipboardRead::Stopped, ""},
+    };
+    for (const auto& c : cases) {
+        fake().clipboardRead = c.read;
+        run({{"Ecrire", file + ";[CLIPBOARD];;"}});
+        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
 TEST_F(FileCommands, AnUpperCaseClpIsAPlainTextFile) {
     fake().SetClipboardText("presse-papiers");
     const QString file = path("copie.CLP");

@@ -154,6 +154,37 @@ TEST_F(Fonction, DesktopClipboardCursorScreenAndWindows) {
     expectAll(cases, [this](const Case& c) { return fonction(c.params); });
 }
 
+// A clipboard that does not answer is the row's error and writes nothing;
+// a text cut at the bound is written and the cut said; so is a read of
+// "[CLIPBOARD]", which gives nothing then.
+TEST_F(Fonction, AClipboardThatDoesNotAnswerOrIsCutIsTheRowsError) {
+    using platform::ClipboardRead;
+    const QString noAnswer =
+        "Le presse-papiers n'a pas répondu : le programme qui le détient ne l'a pas donné en 3 secondes.";
+    const QString cut = "Le presse-papiers contient plus de 32 Mo : seuls les 32 premiers Mo sont lus.";
+    fake().clipboard = "début";
+    const struct {
+        ClipboardRead read;
+        QString value, copied, error;  // of R, of C, in the report
+    } cases[] = {
+        {ClipboardRead::Whole, "début", "début", ""},
+        {ClipboardRead::Cut, "début", "début", cut},
+        {ClipboardRead::NoAnswer, "?", "", noAnswer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        fake().clipboardRead = c.read;
+        EXPECT_EQ(fonction("R;Clipboard;Texte;"), c.value);
+        EXPECT_EQ(reportDocument().toPlainText().count(noAnswer) + reportDocument().toPlainText().count(cut),
+                  c.error.isEmpty() ? 0 : 1);
+        if (!c.error.isEmpty()) EXPECT_EQ(error(), c.error);
+        run({{"Variable", "[ERROR.ADAPTATOR];4;Numerique;"}, {"Variable", "[CLIPBOARD];début;Alpha;"},
+             {"Variable", "C;;Alpha;"}, {"Calcul", "C;+;[CLIPBOARD];"}});
+        EXPECT_EQ(var("C"), c.copied);
+        if (!c.error.isEmpty()) EXPECT_TRUE(reportDocument().toPlainText().contains(c.error));
+    }
+}
+
 TEST_F(Fonction, Random) {
     QSet<QString> letters, numbers;
     for (int i = 0; i < 600; ++i) {

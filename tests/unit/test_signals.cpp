@@ -1,6 +1,8 @@
 // A termination signal ends the program even when a call holds it: the call
 // is interrupted rather than resumed, and a program still held past a few
-// seconds ends all the same, with status 1 and its reason.
+// seconds ends all the same, with status 1 and its reason. A SIGALRM sent
+// from outside is such a signal, not the end of that delay. A reader of a
+// pipe that is gone costs a write, not the program.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -33,6 +35,8 @@ TEST(TerminationSignal, EndsAProgramHeldInACall) {
     const Held cases[] = {
         {"interrompu", SIGTERM, 0, "prêt\ninterrompu\nfin\n", ""},
         {"retenu", SIGHUP, 1, "prêt\n", "arrêt forcé"},
+        {"interrompu", SIGALRM, 0, "prêt\ninterrompu\nfin\n", ""},
+        {"retenu", SIGALRM, 1, "prêt\n", "arrêt forcé"},
     };
     for (const Held& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -47,6 +51,20 @@ TEST(TerminationSignal, EndsAProgramHeldInACall) {
         EXPECT_EQ(probe.readAllStandardOutput(), c.out);
         EXPECT_TRUE(probe.readAllStandardError().contains(c.err));
     }
+}
+
+TEST(BrokenPipe, FailsTheWriteAndLeavesTheSignalToThoseStarted) {
+    QProcess probe;
+    probe.start(SIGNAL_PROBE, {"tube"});
+    ASSERT_TRUE(probe.waitForFinished(20000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0);
+    const QList<QByteArray> lines = probe.readAllStandardOutput().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], "EPIPE");
+    ASSERT_TRUE(lines[1].startsWith("SigIgn:")) << lines[1].toStdString();
+    const quint64 ignored = lines[1].mid(7).trimmed().toULongLong(nullptr, 16);
+    EXPECT_FALSE(ignored & (quint64(1) << (SIGPIPE - 1)));
 }
 
 }  // namespace
