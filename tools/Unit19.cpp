@@ -76,6 +76,13 @@ TForm19::TForm19(QWidget* parent) : TForm(19, QStringLiteral("Options de Orvanel
         gl->addRow(w);
     gl->addRow(caption("Label6", QStringLiteral("Fichier de configuration")), Label22);
     for (QLabel* l : {Label5, Label48, Label37}) gl->addRow(l);
+    // A settings file of the open macro's own.
+    Button6 = named(new QPushButton(QStringLiteral("Enregistrer")), "Button6");
+    gl->addRow(caption("Label27", QStringLiteral("Tous les paramètres réservés uniquement à cette macro.")));
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addWidget(Button6);
+    saveRow->addStretch(1);
+    gl->addRow(saveRow);
 
     auto* dl = page(TabSheet2, "TabSheet2", QStringLiteral("Délais"));
     CheckBox1 = check("CheckBox1", QStringLiteral("Activer"));
@@ -236,10 +243,8 @@ TForm19::TForm19(QWidget* parent) : TForm(19, QStringLiteral("Options de Orvanel
 
     Button1 = named(new QPushButton(QStringLiteral("Valider")), "Button1");
     Button2 = named(new QPushButton(QStringLiteral("Annuler")), "Button2");
-    Button6 = named(new QPushButton(QStringLiteral("Enregistrer")), "Button6");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Button6);
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);
