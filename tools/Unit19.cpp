@@ -1,11 +1,11 @@
 #include "tools/Unit19.h"
 
+#include "look/UpDown.h"
 #include "ui/HelpContext.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -27,22 +27,11 @@ QComboBox* values(QComboBox* combo, const QStringList& items) {
     return combo;
 }
 
-// Up and down arrows beside a field; they never take the focus, so the
-// field's caret stays where it was.
+// An up-down beside a field.
 QWidget* arrows(const char* name, const std::function<void(bool up)>& click) {
-    auto* box = named(new QWidget, name);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (const auto& [arrow, up] : {std::pair{Qt::UpArrow, true}, {Qt::DownArrow, false}}) {
-        auto* b = new QToolButton;
-        b->setArrowType(arrow);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(16, 11);
-        column->addWidget(b);
-        QObject::connect(b, &QToolButton::clicked, box, [click, up = up] { click(up); });
-    }
-    return box;
+    auto* upDown = named(new TUpDown, name);
+    QObject::connect(upDown, &TUpDown::Click, upDown, click);
+    return upDown;
 }
 
 QLayout* beside(QWidget* field, QWidget* arrows) {
