@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -130,8 +131,10 @@ TForm13::TForm13(QWidget* parent) : TCommandDialog(13, u"Fonctions"_s, u"Fonctio
     grid->setRowStretch(3, 1);
     grid->addLayout(ButtonRow(), 8, 0, 1, 2);
 
-    connect(ListBox1, &QListWidget::itemClicked, this, &TForm13::ListBox1Click);
-    connect(ListBox2, &QListWidget::itemClicked, this, &TForm13::ListBox2Click);
+    // A choice made with the mouse or with the keys; one set by the program
+    // (ListBoxSetText, the refill of the functions) runs its handler itself.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm13::ListBox1Click);
+    connect(ListBox2, &QListWidget::itemSelectionChanged, this, &TForm13::ListBox2Click);
 }
 
 QString TForm13::ListBoxGetText(const QListWidget* listBox) {
@@ -141,6 +144,7 @@ QString TForm13::ListBoxGetText(const QListWidget* listBox) {
 
 void TForm13::ListBoxSetText(QListWidget* listBox, const QString& text) {
     const QList<QListWidgetItem*> equal = listBox->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QSignalBlocker quiet(listBox);
     if (!equal.isEmpty()) listBox->setCurrentItem(equal.last());
 }
 
@@ -149,9 +153,12 @@ void TForm13::ListBox1Click() {
     const QStringList functions = Panel().choices(category);
     if (const TPanelChoice* first = Panel().find(category, functions.value(0)))
         SetHelpContext(this, first->helpContext);
-    ListBox2->clear();
-    ListBox2->addItems(functions);
-    if (ListBox2->selectedItems().isEmpty() && ListBox2->count() > 0) ListBox2->setCurrentRow(0);
+    {
+        const QSignalBlocker quiet(ListBox2);
+        ListBox2->clear();
+        ListBox2->addItems(functions);
+        if (ListBox2->selectedItems().isEmpty() && ListBox2->count() > 0) ListBox2->setCurrentRow(0);
+    }
     ListBox2Click();
 }
 

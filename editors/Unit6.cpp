@@ -2,7 +2,7 @@
 
 #include "core/Helpers.h"
 #include "core/Params.h"
-#include "editors/Unit7.h"
+#include "look/UpDown.h"
 
 #include <QBitmap>
 #include <QCheckBox>

@@ -6,25 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <cmath>
 #include <numbers>
-
-TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (bool up : {true, false}) {
-        auto* b = new QToolButton(this);
-        b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-        b->setFixedSize(17, 11);
-        b->setAutoRepeat(true);
-        connect(b, &QToolButton::clicked, this, [this, up] { emit Click(up); });
-        layout->addWidget(b);
-        (up ? Up : Down) = b;
-    }
-}
 
 namespace {
 // The clean dial: a face with the twelve hour marks around the centre.

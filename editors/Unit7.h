@@ -4,6 +4,7 @@
 // The row's parameter string is the box's text as typed, whatever its shape
 // ("00:00:05", "5;Sec;", "500;MilliSec;", a variable): it comes back whole.
 #include "editors/CommandDialog.h"
+#include "look/UpDown.h"
 #include "ui/ResourcePictures.h"
 #include "ui/Windows.h"
 
@@ -12,18 +13,6 @@
 #include <QPoint>
 
 class QLabel;
-class QToolButton;
-
-// Two arrow buttons; Click(true) for up, Click(false) for down.
-class TUpDown : public QWidget {
-    Q_OBJECT
-public:
-    explicit TUpDown(QWidget* parent = nullptr);
-    QToolButton* Up = nullptr;
-    QToolButton* Down = nullptr;
-signals:
-    void Click(bool up);
-};
 
 class TForm7 : public TCommandDialog, public TResourcePictures {
     Q_OBJECT

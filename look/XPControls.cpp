@@ -218,24 +218,34 @@ void ToolButton(const Context& c) {
     }
 }
 
+namespace {
+// One arrow half of an up-down: lit under the mouse, darker while pressed there.
+void upDownHalf(const Context& c, const Box& r, bool up, bool hot, bool down) {
+    const TXPMenu& s = c.styler;
+    TColor arrowColor = c.enabled() ? 0 : 0xFFFFFF;
+    TColor frame = Lighten(c.parent(), 80), face = faceOr(c, Lighten(s.SelectFillColor, s.FocusLightLevel), s.FocusLightLevel);
+    if (hot) frame = s.SelectFrameColor, face = Lighten(s.SelectFillColor, 60);
+    if (hot && down) face = s.CheckAreaSelectedColor, arrowColor = 0xFFFFFF;
+    rectangle(c.p, r, frame, face);
+    arrow(c.p, (r.l + r.r) / 2, (r.t + r.b) / 2 + (up ? 0 : -2), up, arrowColor);
+}
+}  // namespace
+
 void SpinBox(const Context& c) {
     const auto* o = qstyleoption_cast<const QStyleOptionSpinBox*>(&c.option);
     if (!o) return;
-    const TXPMenu& s = c.styler;
     Edit(c, o->frame);
     if (o->buttonSymbols == QAbstractSpinBox::NoButtons) return;
     for (const QStyle::SubControl half : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
-        const Box r = Box::of(c.style.subControlRect(QStyle::CC_SpinBox, o, half, c.widget));
-        const bool halfHot = c.hot() && (o->activeSubControls & half);
-        const bool halfDown = halfHot && c.pressed();
-        TColor arrowColor = c.enabled() ? 0 : 0xFFFFFF;
-        TColor frame = Lighten(c.parent(), 80), face = faceOr(c, Lighten(s.SelectFillColor, s.FocusLightLevel), s.FocusLightLevel);
-        if (halfHot) frame = s.SelectFrameColor, face = Lighten(s.SelectFillColor, 60);
-        if (halfDown) face = s.CheckAreaSelectedColor, arrowColor = 0xFFFFFF;
-        rectangle(c.p, r, frame, face);
-        const bool up = half == QStyle::SC_SpinBoxUp;
-        arrow(c.p, (r.l + r.r) / 2, (r.t + r.b) / 2 + (up ? 0 : -2), up, arrowColor);
+        const bool hot = c.hot() && (o->activeSubControls & half);
+        upDownHalf(c, Box::of(c.style.subControlRect(QStyle::CC_SpinBox, o, half, c.widget)),
+                   half == QStyle::SC_SpinBoxUp, hot, c.pressed());
     }
+}
+
+void UpDownHalf(const Context& c) {
+    const auto* o = qstyleoption_cast<const QStyleOptionToolButton*>(&c.option);
+    if (o) upDownHalf(c, Box::of(o->rect), o->arrowType == Qt::UpArrow, c.hot(), c.pressed());
 }
 
 void Panel(const Context& c) {

@@ -41,6 +41,8 @@ void Radio(const Context& c);
 void PushButton(const Context& c);
 void ToolButton(const Context& c);
 void SpinBox(const Context& c);
+// One arrow button of an up-down control; the context names the up-down.
+void UpDownHalf(const Context& c);
 void Panel(const Context& c);
 void GroupBox(const Context& c);
 void ListBorder(const Context& c);

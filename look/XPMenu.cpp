@@ -1,5 +1,6 @@
 #include "look/XPMenu.h"
 
+#include "look/UpDown.h"
 #include "look/XPColors.h"
 #include "look/XPMenuManager.h"
 
@@ -88,7 +89,7 @@ int XPControlKind(const QWidget* w) {
     if (qobject_cast<const QRadioButton*>(w)) return xcRadioButton;
     if (auto* b = qobject_cast<const QPushButton*>(w)) return b->icon().isNull() ? xcButton : xcBitBtn;
     if (qobject_cast<const QToolButton*>(w)) return xcSpeedButton;
-    if (qobject_cast<const QAbstractSpinBox*>(w)) return xcUpDown;
+    if (qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const TUpDown*>(w)) return xcUpDown;
     if (qobject_cast<const QGroupBox*>(w)) return xcGroupBox;
     if (qobject_cast<const QTreeView*>(w)) return xcTreeView;
     if (qobject_cast<const QListView*>(w)) return xcListBox;

@@ -1,5 +1,6 @@
 #include "look/XPStyle.h"
 
+#include "look/UpDown.h"
 #include "look/XPColors.h"
 #include "look/XPControls.h"
 #include "look/XPMenu.h"
@@ -208,6 +209,11 @@ void TXPStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
             default: break;
         }
     }
+    // The arrow buttons of a styled up-down are its two halves.
+    if (control == CC_ToolButton && widget)
+        if (const auto* upDown = qobject_cast<const TUpDown*>(widget->parentWidget()))
+            if (TXPMenu* styler = TXPMenu::StylerOf(upDown))
+                return xpcontrols::UpDownHalf(context(*styler, *this, option, painter, upDown));
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 

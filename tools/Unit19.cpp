@@ -1,11 +1,11 @@
 #include "tools/Unit19.h"
 
+#include "look/UpDown.h"
 #include "ui/HelpContext.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -27,22 +27,11 @@ QComboBox* values(QComboBox* combo, const QStringList& items) {
     return combo;
 }
 
-// Up and down arrows beside a field; they never take the focus, so the
-// field's caret stays where it was.
+// An up-down beside a field.
 QWidget* arrows(const char* name, const std::function<void(bool up)>& click) {
-    auto* box = named(new QWidget, name);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (const auto& [arrow, up] : {std::pair{Qt::UpArrow, true}, {Qt::DownArrow, false}}) {
-        auto* b = new QToolButton;
-        b->setArrowType(arrow);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(16, 11);
-        column->addWidget(b);
-        QObject::connect(b, &QToolButton::clicked, box, [click, up = up] { click(up); });
-    }
-    return box;
+    auto* upDown = named(new TUpDown, name);
+    QObject::connect(upDown, &TUpDown::Click, upDown, click);
+    return upDown;
 }
 
 QLayout* beside(QWidget* field, QWidget* arrows) {
@@ -76,6 +65,13 @@ TForm19::TForm19(QWidget* parent) : TForm(19, QStringLiteral("Options de Orvanel
         gl->addRow(w);
     gl->addRow(caption("Label6", QStringLiteral("Fichier de configuration")), Label22);
     for (QLabel* l : {Label5, Label48, Label37}) gl->addRow(l);
+    // A settings file of the open macro's own.
+    Button6 = named(new QPushButton(QStringLiteral("Enregistrer")), "Button6");
+    gl->addRow(caption("Label27", QStringLiteral("Tous les paramètres réservés uniquement à cette macro.")));
+    auto* saveRow = new QHBoxLayout;
+    saveRow->addWidget(Button6);
+    saveRow->addStretch(1);
+    gl->addRow(saveRow);
 
     auto* dl = page(TabSheet2, "TabSheet2", QStringLiteral("Délais"));
     CheckBox1 = check("CheckBox1", QStringLiteral("Activer"));
@@ -236,10 +232,8 @@ TForm19::TForm19(QWidget* parent) : TForm(19, QStringLiteral("Options de Orvanel
 
     Button1 = named(new QPushButton(QStringLiteral("Valider")), "Button1");
     Button2 = named(new QPushButton(QStringLiteral("Annuler")), "Button2");
-    Button6 = named(new QPushButton(QStringLiteral("Enregistrer")), "Button6");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Button6);
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     auto* layout = new QVBoxLayout(this);

@@ -28,25 +28,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Esc released in the main window (or any of its children) stops the run.
+// Esc released in the main window (or any of its children) stops the run,
+// when it was pressed there too: the Esc that closed a box ("Annuler") and
+// is released over the main window leaves the run going.
 class EscFilter : public QObject {
 public:
     explicit EscFilter(TForm1& form) : QObject(&form), form_(form) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyRelease) return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->isAutoRepeat()) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat() && widget && widget->window() == &form_)
-            Services().Run().FormKeyUp(platform::VK_ESCAPE);
+        const bool here = widget && widget->window() == &form_;
+        if (event->type() == QEvent::KeyPress) pressedHere_ = here;
+        else if (here && std::exchange(pressedHere_, false)) Services().Run().FormKeyUp(platform::VK_ESCAPE);
         return false;
     }
 
 private:
     TForm1& form_;
+    bool pressedHere_ = false;
 };
 
 // The report's view takes the lines that waited while it was hidden when it shows.

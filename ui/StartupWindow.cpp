@@ -172,14 +172,15 @@ void TForm1::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-// A run going on stops as Stop does (its loop, on the way out, writes the
-// report); the window then closes as it does when idle.
+// The save question comes first, a run going on held under it; cancelled,
+// the run goes on. Otherwise the run stops as Stop does (its loop, on the
+// way out, writes the report) and the window closes as it does when idle.
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (!Services().Run().State().Idle()) Stop1Click();
     if (!FormCloseQuery()) {
         event->ignore();
         return;
     }
+    if (!Services().Run().State().Idle()) Stop1Click();
     FormClose();
     event->accept();
     Closed = true;

@@ -74,9 +74,16 @@ void TForm1::buildStatusBar() {
     connect(Macro, &TMacroDocument::passwordChanged, this, &TForm1::UpdateStatusPanels);
     StatusPanel[3]->setText(linePanelText(-1, 0));
     StatusPanel[3]->setToolTip(kLinePanelHint);
-    // The language badge: white on navy.
-    StatusPanel[2]->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; padding: 0 3px; }"));
-    StatusPanel[2]->setAlignment(Qt::AlignCenter);
+    // The language badge: 22 x 14, navy, its white text from (2, 1) in the
+    // system's small type (its colours are no text colour of the settings).
+    QLabel* badge = StatusPanel[2];
+    badge->setStyleSheet(QStringLiteral("QLabel { background: #000080; color: white; }"));
+    badge->setFixedSize(22, 14);
+    badge->setContentsMargins(2, 1, 0, 0);
+    badge->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = badge->font();
+    small.setPixelSize(11);
+    badge->setFont(small);
     connect(&settingsNotifier(), &TSettingsNotifier::loaded, this, &TForm1::UpdateStatusPanels);
     UpdateStatusPanels();
 }

@@ -1,8 +1,13 @@
 // The XP look on the real X server: the screen captured with xwd while the
-// main menu is open from the keyboard, the recorder window and the keys of
-// the on-screen keyboard.
+// main menu is open from the keyboard, the recorder window, the keys of the
+// on-screen keyboard and the up-downs of the command dialogs.
 #include "core/Startup.h"
+#include "editors/Palette.h"
 #include "editors/Unit4.h"
+#include "editors/Unit6.h"
+#include "editors/Unit7.h"
+#include "look/UpDown.h"
+#include "look/XPColors.h"
 #include "look/XPMenu.h"
 #include "platform/Colors.h"
 #include "platform/VirtualKeys.h"
@@ -11,6 +16,8 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QCheckBox>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +25,7 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using desktoptest::waitFor;
 
@@ -132,4 +140,53 @@ TEST_F(LookDesktopTest, TheKeysOfTheOnScreenKeyboardHaveABlackFace) {
     EXPECT_TRUE(white);
     screen.save(QDir::temp().filePath("orvanel-xp-keys.png"));
     Form4->hide();
+}
+
+// The arrows of "Pause" and of the wheel counts of "Click" are up-downs: each
+// half framed in its dialog's colour lightened, its face the selection fill
+// lightened, a black arrow in the middle; not speed buttons.
+TEST_F(LookDesktopTest, TheArrowsOfThePauseAndClickDialogsArePaintedAsUpDowns) {
+    struct Case {
+        const char* keyword;
+        std::function<TUpDown*()> upDown;
+    } const cases[] = {
+        {"Pause", [] { return Form7->UpDown1; }},
+        {"Click",
+         [] {
+             Form6->CheckBox(13)->click();  // "Whell Up": its count shows with its arrows
+             return Form6->UpDown1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        ShowCommandDialog(QString::fromUtf8(c.keyword));
+        TUpDown* upDown = c.upDown();
+        ASSERT_TRUE(waitFor([upDown] { return upDown->isVisible() && upDown->window()->isActiveWindow(); }));
+        TXPMenu* styler = TXPMenu::StylerOf(upDown);
+        ASSERT_TRUE(styler);
+        waitFor([] { return false; }, 300);  // let it paint
+        // The screen as the server shows it (xwd reads a dialog as black).
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        ASSERT_FALSE(screen.isNull());
+        styler->ComputeColors();
+        const QWidget* parent = upDown->parentWidget();
+        const QColor frame = ColorToQColor(Lighten(QColorToColor(parent->palette().color(parent->backgroundRole())), 80));
+        const QColor face = ColorToQColor(Lighten(styler->SelectFillColor, styler->FocusLightLevel));
+        EXPECT_EQ(frame, QColor(252, 252, 252));
+        EXPECT_EQ(face, QColor(200, 224, 240));
+        for (QToolButton* half : {upDown->Up, upDown->Down}) {
+            const bool up = half == upDown->Up;
+            SCOPED_TRACE(up ? "up" : "down");
+            auto at = [&](int x, int y) { return screen.pixelColor(half->mapToGlobal(QPoint(x, y))); };
+            const int mx = half->width() / 2, my = half->height() / 2;
+            EXPECT_EQ(at(0, 0), frame);
+            EXPECT_EQ(at(half->width() - 1, half->height() - 1), frame);
+            EXPECT_EQ(at(2, 2), face);
+            EXPECT_EQ(at(half->width() - 3, half->height() - 3), face);
+            EXPECT_EQ(at(mx, up ? my : my - 2), QColor(Qt::black)) << "the widest row of the arrow";
+            EXPECT_EQ(at(mx, up ? my - 2 : my), QColor(Qt::black)) << "its tip";
+        }
+        screen.save(QDir::temp().filePath(QStringLiteral("orvanel-xp-updown-%1.png").arg(c.keyword)));
+        upDown->window()->close();
+    }
 }

@@ -228,8 +228,9 @@ TEST_F(Waits, AFailedCheckShowsItsErrorsAndWaits) {
 }
 
 // Quitting the editor during a looping run: the run stops as Stop does, its
-// report written, and the program ends as it does when idle, after the save
-// question when the macro changed.
+// report written, and the program ends as it does when idle. A changed macro
+// is asked about first, the run held under the question: "Annuler" (Esc)
+// leaves it going, "Non" ends it and the program.
 TEST_F(Waits, QuittingTheEditorDuringARunEndsTheProgram) {
     struct Case {
         const char* name;
@@ -266,9 +267,18 @@ TEST_F(Waits, QuittingTheEditorDuringARunEndsTheProgram) {
             const qint64 written = QFileInfo(out).size();
             desk().SetCursorPos(0, 0);
             ASSERT_TRUE(program.running(2500)) << "and waits";
-            EXPECT_EQ(QFileInfo(out).size(), written) << "the run stopped before it";
-            EXPECT_EQ(desk().GetCursorPos(), (platform::POINT{0, 0})) << "the run stopped before it";
-            keyInto(desk(), question, "alt+n");
+            EXPECT_EQ(QFileInfo(out).size(), written) << "the run is held under it";
+            EXPECT_EQ(desk().GetCursorPos(), (platform::POINT{0, 0})) << "the run is held under it";
+            keyInto(desk(), question, "Escape");
+            EXPECT_TRUE(waitFor([&] { return QFileInfo(out).size() > written; }, 5000)) << "cancelled, the run goes on";
+            keyInto(desk(), main, c.key);
+            platform::HWND again = 0;  // a new box, the first one gone
+            waitFor([&] {
+                again = desk().FindWindow(platform::kOrvanelClass, "boucle.mcr");
+                return again && again != question && desk().IsWindowVisible(again);
+            });
+            ASSERT_TRUE(again && again != question) << "the save question shows again";
+            keyInto(desk(), again, "alt+n");
         }
         EXPECT_EQ(program.status(2000), 0) << "ended within 2 s " << program.errors.toStdString();
         EXPECT_FALSE(reportRows().filter(QRegularExpression("^Ecrire ")).isEmpty()) << "the report is written";

@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -126,6 +127,52 @@ TEST_F(ChoiceDialogsTest, FonctionReopensItsRowAndSetsUpEachFunction) {
     const Outcome out = validate(Form13);
     EXPECT_EQ(out.rows.size(), 3);
     EXPECT_TRUE(out.messages.isEmpty());
+}
+
+// A category or a function chosen with the arrow keys acts as one clicked:
+// the functions, the information text, the parameter and the help follow.
+// Each category chosen refills the functions once.
+TEST_F(ChoiceDialogsTest, FonctionTakesAChoiceMadeWithTheKeysOrTheMouse) {
+    const QString drive = "Entrez la lettre du lecteur.";
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+        QString row, info;
+        int help;
+        int refills;  // one per category chosen
+    };
+    auto down = [](QListWidget* list, int times) {
+        list->setFocus();
+        for (int i = 0; i < times; ++i) QTest::keyClick(list, Qt::Key_Down);
+    };
+    auto click = [](QListWidget* list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    const Case cases[] = {
+        {"a category by the keys", [&] { down(Form13->ListBox1, 8); }, "Fonction|R;Disque;Type de disque;C;", drive, 47, 8},
+        {"then a function by the keys", [&] { down(Form13->ListBox1, 8), down(Form13->ListBox2, 1); },
+         "Fonction|R;Disque;Taille Totale;C;", drive + " La valeur de retour est en Mega octets.", 47, 8},
+        {"a category by the mouse", [&] { click(Form13->ListBox1, 1); }, "Fonction|R;Heure;HH:MM:SS;", "Aucune", 33, 1},
+        {"a function by the mouse", [&] { click(Form13->ListBox1, 8), click(Form13->ListBox2, 2); },
+         "Fonction|R;Disque;Taille Disponible;C;", drive + " La valeur de retour est en Mega octets.", 47, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRows({});
+        ShowCommandDialog("Fonction");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form13));
+        int refills = 0;
+        const auto counted =
+            QObject::connect(Form13->ListBox2->model(), &QAbstractItemModel::modelReset, [&] { ++refills; });
+        c.choose();
+        QObject::disconnect(counted);
+        EXPECT_EQ(refills, c.refills);
+        EXPECT_EQ(Form13->Label6->text(), c.info);
+        EXPECT_EQ(HelpContext(Form13), c.help);
+        Form13->ComboBox1->setEditText("R");
+        if (Form13->ComboBox2->isEnabled()) Form13->ComboBox2->setEditText("C");
+        EXPECT_EQ(validate(Form13).rows, QStringList{c.row});
+    }
 }
 
 // ---- Click ----

@@ -11,6 +11,7 @@
 #include "tests/support/TestServices.h"
 #include "tools/Unit19.h"
 #include "ui/Erreurcompil.h"
+#include "ui/FileDialog.h"
 #include "ui/Unit1.h"
 #include "ui/Unit34.h"
 
@@ -273,15 +274,29 @@ TEST_F(EngineRun, ResumingDuringTheShortPauseSkipsTheBreakpointWait) {
     EXPECT_EQ(var("A"), "1");
 }
 
-TEST_F(EngineRun, EscDuringALongPauseEndsTheRun) {
-    setRows({{"Pause", "60;Sec;"}, {"Variable", "A;1;Numerique;"}});
-    QTimer::singleShot(150, [&] {
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(form->ListView1, &release);
-    });
-    run();
-    EXPECT_EQ(var("A"), "?");
-    EXPECT_FALSE(RunState().MacroRunning);
+// Esc pressed and released in the main window cuts a pause short and ends
+// the run; the Esc that closed a box ("Annuler"), released over the main
+// window, leaves the run going.
+TEST_F(EngineRun, EscInTheMainWindowEndsTheRunNotOneThatClosedABox) {
+    QWidget box;
+    struct Case {
+        const char* what;
+        QWidget* pressedIn;
+        const char* a;  // "?": the run ended in its pause
+    } const cases[] = {{"pressed in the main window", form->ListView1, "?"}, {"pressed in a box", &box, "1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRows({{"Pause", "1;Sec;"}, {"Variable", "A;1;Numerique;"}});
+        QTimer::singleShot(150, [&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(c.pressedIn, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(form->ListView1, &release);
+        });
+        run();
+        EXPECT_EQ(var("A"), c.a);
+        EXPECT_FALSE(RunState().MacroRunning);
+    }
 }
 
 TEST_F(EngineRun, LongPausesCountDownInTheTitle) {
@@ -374,8 +389,9 @@ TEST_F(EngineRun, AFailedCheckOfAnUnattendedRunShowsItsErrors) {
     EXPECT_TRUE(form->Closed);
 }
 
-// Closing the main window during a run stops the run as Stop does, its
-// report written, before the save question: cancelled, the window stays.
+// Closing the main window during a run asks first, the run held under the
+// question: "Annuler" leaves it going; "Non" and "Oui" (which saves) stop it
+// as Stop does, its report written, and the window closes.
 int closingRows = 0;
 CommandResult closingOnSecondRow(CommandCall&) {
     if (++closingRows == 2) Form1->close();
@@ -383,28 +399,41 @@ CommandResult closingOnSecondRow(CommandCall&) {
     return Done();
 }
 
-TEST_F(EngineRun, ClosingTheWindowDuringARunStopsItFirst) {
+TEST_F(EngineRun, ClosingTheWindowDuringARunAsksFirst) {
     settings().Report = true;
     settings().ReportFile = home.filePath("rapport.doc");
     HandlerSwap comment(runner(), 15, closingOnSecondRow);
-    for (const int answer : {mrCancel, mrNo}) {
-        SCOPED_TRACE(answer);
+    const QString saved = home.filePath("boucle.mcr");
+    testServices().onChooseFile = [&](TFileDialog& dialog) {
+        dialog.FileName = saved;
+        return true;
+    };
+    struct Case {
+        int answer;
+        int rowsRun;  // 2: none after the question
+        bool closed;
+    } const cases[] = {{mrCancel, 10, false}, {mrNo, 2, true}, {mrYes, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AnswerName(c.answer).toStdString());
         closingRows = 0;
+        form->Closed = false;
         QFile::remove(settings().ReportFile);
         form->show();
         setRows({{"Label", "boucle"}, {"Commentaire", "x"}, {"Goto", "boucle"}});  // a new macro: asked to save
         QStringList asked;
         testServices().onMessage = [&](const MessageRequest& r) {
-            EXPECT_FALSE(RunState().MacroRunning) << "stopped before the question";
-            EXPECT_EQ(RunState().ExecState, 0);
+            EXPECT_TRUE(RunState().MacroRunning) << "the run is held under the question";
+            EXPECT_EQ(RunState().ExecState, 1);
             asked << r.text;
-            return answer;
+            return c.answer;
         };
         run();
-        EXPECT_EQ(closingRows, 2);
+        EXPECT_EQ(closingRows, c.rowsRun);
         EXPECT_EQ(asked, QStringList{"Voulez-vous sauvegarder avant de quitter?"});
-        EXPECT_EQ(form->Closed, answer == mrNo);
+        EXPECT_EQ(form->Closed, c.closed);
+        EXPECT_EQ(RunState().ExecState, 0);
         EXPECT_TRUE(QFile::exists(settings().ReportFile)) << "the report is written";
+        EXPECT_EQ(QFile::exists(saved), c.answer == mrYes);
     }
 }
 

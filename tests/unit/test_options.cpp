@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QFocusEvent>
 #include <QKeySequenceEdit>
+#include <QLabel>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -202,6 +204,27 @@ TEST_F(OptionsTest, EveryTabIsShownWithoutScrolling) {
     const QTabBar* tabs = Form19->PageControl1->tabBar();
     for (int i = 0; i < tabs->count(); ++i)
         if (tabs->isTabVisible(i)) EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+}
+
+// The per-macro "Enregistrer" stands on the tab "Générale" under its text,
+// which the English file translates.
+TEST_F(OptionsTest, ThePerMacroSaveStandsUnderItsText) {
+    ASSERT_TRUE(QFile::copy(SHIPPED_TEXTS "/English.lng", file("English.lng")));
+    Form19->show();
+    Form19->PageControl1->setCurrentWidget(Form19->TabSheet1);
+    QApplication::processEvents();
+    auto* text = Form19->findChild<QLabel*>("Label27");
+    ASSERT_TRUE(text);
+    QPushButton* save = Form19->Button6;
+    for (QWidget* w : {static_cast<QWidget*>(text), static_cast<QWidget*>(save)})
+        EXPECT_TRUE(Form19->TabSheet1->isAncestorOf(w)) << w->objectName().toStdString();
+    const QRect above(text->mapTo(Form19->TabSheet1, QPoint()), text->size());
+    const QRect under(save->mapTo(Form19->TabSheet1, QPoint()), save->size());
+    EXPECT_GT(under.top(), above.bottom());
+    EXPECT_EQ(text->text(), "Tous les paramètres réservés uniquement à cette macro.");
+    LoadLanguageFile("English");
+    EXPECT_EQ(text->text(), "All the settings kept for this macro only.");
+    ResetMessageTexts();
 }
 
 TEST_F(OptionsTest, TimeFieldArrowsGoRoundInThePartOfTheCaret) {

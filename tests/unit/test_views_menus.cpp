@@ -309,6 +309,36 @@ TEST_F(ViewsMenuTest, GoToLineSelectsTheRowOrSaysWhy) {
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// The language badge: 22 x 14 pixels of navy, its white text inside, in
+// the middle of the status bar's height, whatever the text colour.
+TEST_F(ViewsMenuTest, TheLanguageBadgeIs22By14) {
+    form->show();
+    QLabel* badge = form->StatusPanel[2];
+    QPalette chosen = badge->palette();  // a text colour of the settings leaves it white
+    chosen.setColor(QPalette::WindowText, Qt::red);
+    badge->setPalette(chosen);
+    const QColor navy(0, 0, 128);
+    for (const char* language : {"Français", "English", "Klingon"}) {
+        SCOPED_TRACE(language);
+        settings().Language = QString::fromUtf8(language);
+        form->UpdateStatusPanels();
+        QApplication::processEvents();
+        const QImage shown = badge->grab().toImage();
+        ASSERT_EQ(shown.size(), QSize(22, 14));
+        int white = 0;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 22; ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (x < 2 || y < 1 || x == 21 || y == 13) EXPECT_EQ(c, navy) << x << "," << y << ": the text inside";
+                white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+            }
+        EXPECT_GT(white, 5) << "its text";
+    }
+    settings().Language = "Français";
+    const QRect at = badge->geometry();
+    EXPECT_LE(std::abs(at.top() - (form->statusBar()->height() - at.bottom() - 1)), 1) << "amid the bar's height";
+}
+
 TEST_F(ViewsMenuTest, ADoubleClickOnTheLanguageOpensTheOptions) {
     form->StatusBar1DblClick(form->StatusPanel[2]->geometry().center().x());
     QWidget* options = MadeWindow(19);
