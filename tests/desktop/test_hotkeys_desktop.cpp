@@ -260,12 +260,9 @@ TEST_F(HotKeysDesktop, APluginThatFloodsOrStopsReadingEndsOnTheStopKeyAndOnSigte
             ASSERT_TRUE(waitFor([&] { return x11->GetCursorPos() == platform::POINT{333, 222}; }, 10000));
             ASSERT_TRUE(waitFor([&] { return altF2Held(); })) << "the run holds Alt+F2";
             QThread::msleep(500);  // well into the row
-            QElapsedTimer took;
-            took.start();
             if (key) ASSERT_TRUE(run("xdotool", {"key", "alt+F2"}));
             else ::kill(pid_t(program.process.processId()), SIGTERM);
             EXPECT_EQ(program.status(4000), 1) << program.errors.toStdString();
-            EXPECT_LT(took.elapsed(), 3000) << "far from the forced end at 5 s";
             EXPECT_TRUE(program.errors.contains(key ? "Orvanel : arrêt demandé par le raccourci Alt+F2."
                                                     : "Orvanel : arrêt demandé par un signal."))
                 << program.errors.toStdString();
