@@ -44,7 +44,6 @@ constexpr BuiltIn kBuiltIn[] = {
     {u"Form1", u"Lng_ChooseLanguage", u"Sélectionnez un autre langage."},
     {u"Form1", u"Lng_DescriptionOf", u"Description de :"},
     {u"Form1", u"Lng_InputOk", u"Valider"},
-    {u"Form1", u"Lng_PluginNotFound", u"%s introuvable."},
     {u"Form1", u"Lng_ClipboardNoAnswer",
      u"Le presse-papiers n'a pas répondu : le programme qui le détient ne l'a pas donné en %d secondes."},
     {u"Form1", u"Lng_ClipboardCut", u"Le presse-papiers contient plus de %d Mo : seuls les %d premiers Mo sont lus."},

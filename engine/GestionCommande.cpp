@@ -6,7 +6,6 @@
 #include "core/CommandIcons.h"
 #include "core/CommandNames.h"
 #include "core/Dialogs.h"
-#include "core/MessageTexts.h"
 #include "core/Params.h"
 #include "engine/EngineServices.h"
 #include "core/RunControl.h"
@@ -100,7 +99,7 @@ int TPlugins::Load(const QString& path) {
     QString tried;
     const QString file = findLibrary(path, tried);
     if (file.isEmpty()) {
-        warn(FormatMessageText(MainWindowText(QStringLiteral("Lng_PluginNotFound")), {tried}));
+        warn(tried + QStringLiteral(" not found."));
         return -1;
     }
     TDynamiqueOrder& e = Orders[index];

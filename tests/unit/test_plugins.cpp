@@ -140,7 +140,7 @@ TEST_F(PluginTest, FailedLoadsSayWhyAndAddNoCommand) {
         QStringList shown;  // the messages, each at its start
     };
     const Case cases[] = {
-        {"absent.so", "", {home.filePath("Plugins/absent.so") + " introuvable."}},
+        {"absent.so", "", {home.filePath("Plugins/absent.so") + " not found."}},
         {text.fileName(), "", {"Le dll séléctionné n'est pas une nouvelle commande valide. (" + text.fileName() + ")\n"}},
         {SONDE_INCOMPLETE_PLUGIN, "", {"GetInfoFromOrvanel no found.", "ExecuteOrder no found."}},
         {SONDE_PLUGIN, "Goto", {"Le plug-in " + QString(SONDE_PLUGIN) + " donne un nom de commande inutilisable (« Goto »)"}},
@@ -194,7 +194,7 @@ TEST_F(PluginTest, NamesAndRelativePathsResolveOnlyInTheProgramFolders) {
         messages.shown.clear();
         EXPECT_EQ(plugins().Load(path), -1) << path;
         EXPECT_TRUE(plugins().Orders.last().LibraryPath.isEmpty()) << path;
-        EXPECT_EQ(shownTexts(), QStringList({home.filePath(tried) + " introuvable."})) << path;
+        EXPECT_EQ(shownTexts(), QStringList({home.filePath(tried) + " not found."})) << path;
     }
     EXPECT_GT(plugins().Load(elsewhere.filePath("Plugins/Exemple.so")), 0);
     EXPECT_EQ(plugins().Orders.last().LibraryPath, elsewhere.filePath("Plugins/Exemple.so"));
