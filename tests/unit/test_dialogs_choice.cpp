@@ -437,6 +437,62 @@ TEST_F(ChoiceDialogsTest, ToolBoxBrowsesForWhatEachParameterTakes) {
     Form27->close();
 }
 
+// A tool chosen with the arrow keys acts as one clicked: its information,
+// its help and its parameters follow. A click sets a tool up once, and a
+// click on the tool already chosen sets it up again ("Rechercher" gets its
+// pattern back).
+TEST_F(ChoiceDialogsTest, ToolBoxTakesAToolChosenWithTheKeysOrTheMouse) {
+    QTreeWidget* tree = Form27->TreeView1;
+    auto keys = [tree](std::initializer_list<Qt::Key> pressed) {
+        tree->setFocus();
+        for (const Qt::Key key : pressed) QTest::keyClick(tree, key);
+    };
+    auto click = [tree](const QString& tool) {
+        QTreeWidgetItem* node = tree->findItems(tool, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        tree->expandItem(node->parent());
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    };
+    const QString search = "Inserez dans le paramètre 1 le repertoire de recherche, puis dans le paramètre 2 votre "
+                           "recherche,puis dans le paramètre 3 le nom du fichier texte où le resulta sera stocké.";
+    struct Case {
+        const char* what;
+        QString shown;  // the tool the dialog opens on ("": the first category)
+        std::function<void()> choose;
+        QString info;
+        int help;
+        QString row;  // parameter 1 typed "/tmp/a.bmp"
+    };
+    const Case cases[] = {
+        {"a tool by the keys", "", [&] { keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}); },
+         "Inserez dans le paramètre 1 le nom du fichier voulu (*.bmp).", 44, "Outil Ecran|Copier vers bmp;/tmp/a.bmp;"},
+        {"a tool by the mouse", "Créer", [&] { click("Rechercher"); }, search, 45,
+         "Outil Fichier|Rechercher;/tmp/a.bmp;*.*;;"},
+        {"the tool chosen, clicked again", "Rechercher",
+         [&] { Form27->ComboBox(2)->setEditText("*.log"), click("Rechercher"); }, search, 45,
+         "Outil Fichier|Rechercher;/tmp/a.bmp;*.*;;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRows({{"Variable", "T;;Alpha;"}});
+        ShowCommandDialog("Outil Fichier");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form27));
+        if (!c.shown.isEmpty()) Form27->Form27Show(c.shown);
+        int setUps = 0;  // parameter 1 given its list of variables
+        const auto counted =
+            QObject::connect(Form27->ComboBox(1)->model(), &QAbstractItemModel::rowsInserted, [&] { ++setUps; });
+        c.choose();
+        QObject::disconnect(counted);
+        EXPECT_EQ(setUps, 1);
+        EXPECT_EQ(Form27->Label5->text(), c.info);
+        EXPECT_EQ(HelpContext(Form27), c.help);
+        Form27->ComboBox(1)->setEditText("/tmp/a.bmp");
+        const Outcome out = validate(Form27);
+        EXPECT_EQ(out.rows.mid(1), QStringList{c.row});
+        EXPECT_TRUE(out.messages.isEmpty());
+    }
+}
+
 // ---- Champs ----
 
 TEST_F(ChoiceDialogsTest, ChampsDelimitedRowAndUndeclaredFields) {
