@@ -652,4 +652,44 @@ TEST_F(ChoiceDialogsTest, ChampsFixedRowsComeBackWholeAndOnlyDeleteRemovesAField
     Form30->close();
 }
 
+// A field chosen with the arrow keys in any of the lists acts as one
+// clicked: the three lists show it, its name comes into "Nom du champ", and
+// "Modifier" changes that field.
+TEST_F(ChoiceDialogsTest, ChampsTakesAFieldChosenWithTheKeysOrTheMouse) {
+    auto keys = [](QListWidget* list) {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Down);
+    };
+    auto click = [](QListWidget* list) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+    };
+    const Case cases[] = {
+        {"the names, by the keys", [&] { keys(Form30->ListBox1); }},
+        {"the blocks, by the keys", [&] { keys(Form30->ListBox2); }},
+        {"the blocks, by the mouse", [&] { click(Form30->ListBox2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRows({{"Variable", "<S>;;Alpha;"}, {"Variable", "a;;Alpha;"}, {"Variable", "b;;Alpha;"},
+                 {"Variable", "c;;Alpha;"}, {"Variable", "d;;Alpha;"}, {"Champs", "<S>;D;;;Point virgule;;;a;1;b;2;c;3;"}});
+        edit(5);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form30));
+        c.choose();
+        EXPECT_EQ(Form30->ComboBox2->currentText(), QString("b"));
+        for (QListWidget* list : {Form30->ListBox1, Form30->ListBox2})
+            EXPECT_EQ(TForm1::GetListBoxSelected(list), 1) << list->objectName().toStdString();
+        Form30->ComboBox2->setEditText("d");
+        Form30->Label17->setText("5");
+        Form30->Button4->click();
+        const Outcome out = validate(Form30);
+        EXPECT_EQ(out.rows.last(), QString("Champs|<S>;D;;;Point virgule;;;a;1;d;5;c;3;"));
+        EXPECT_EQ(out.messages, QStringList());
+    }
+}
+
 }  // namespace
