@@ -131,7 +131,8 @@ TEST_F(ChoiceDialogsTest, FonctionReopensItsRowAndSetsUpEachFunction) {
 
 // A category or a function chosen with the arrow keys acts as one clicked:
 // the functions, the information text, the parameter and the help follow.
-// Each category chosen refills the functions once.
+// Each category chosen refills the functions once; a click on the category
+// already chosen refills them again and chooses the first.
 TEST_F(ChoiceDialogsTest, FonctionTakesAChoiceMadeWithTheKeysOrTheMouse) {
     const QString drive = "Entrez la lettre du lecteur.";
     struct Case {
@@ -155,6 +156,9 @@ TEST_F(ChoiceDialogsTest, FonctionTakesAChoiceMadeWithTheKeysOrTheMouse) {
         {"a category by the mouse", [&] { click(Form13->ListBox1, 1); }, "Fonction|R;Heure;HH:MM:SS;", "Aucune", 33, 1},
         {"a function by the mouse", [&] { click(Form13->ListBox1, 8), click(Form13->ListBox2, 2); },
          "Fonction|R;Disque;Taille Disponible;C;", drive + " La valeur de retour est en Mega octets.", 47, 1},
+        {"the category chosen, clicked again",
+         [&] { click(Form13->ListBox1, 8), click(Form13->ListBox2, 2), click(Form13->ListBox1, 8); },
+         "Fonction|R;Disque;Type de disque;C;", drive, 47, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
