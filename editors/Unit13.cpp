@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Params.h"
+#include "editors/ItemChoice.h"
 #include "ui/HelpContext.h"
 
 #include <QGridLayout>
@@ -131,10 +132,9 @@ TForm13::TForm13(QWidget* parent) : TCommandDialog(13, u"Fonctions"_s, u"Fonctio
     grid->setRowStretch(3, 1);
     grid->addLayout(ButtonRow(), 8, 0, 1, 2);
 
-    // A choice made with the mouse or with the keys; one set by the program
-    // (ListBoxSetText, the refill of the functions) runs its handler itself.
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TForm13::ListBox1Click);
-    connect(ListBox2, &QListWidget::itemSelectionChanged, this, &TForm13::ListBox2Click);
+    // A choice set by the program (ListBoxSetText, the refill of the functions) runs its handler itself.
+    OnItemChosen(ListBox1, [this] { ListBox1Click(); });
+    OnItemChosen(ListBox2, [this] { ListBox2Click(); });
 }
 
 QString TForm13::ListBoxGetText(const QListWidget* listBox) {

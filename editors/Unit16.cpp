@@ -4,6 +4,7 @@
 #include "core/Params.h"
 #include "core/Services.h"
 #include "core/Settings.h"
+#include "editors/ItemChoice.h"
 #include "editors/Unit17.h"
 #include "engine/mdlfnct.h"
 #include "look/UBackGround.h"
@@ -321,7 +322,7 @@ TForm16::TForm16(QWidget* parent) : TCommandDialog(16, u"Spy"_s, u"Objet"_s, par
     connect(Button2, &QPushButton::clicked, this, &TForm16::Button2Click);
     connect(Button4, &QPushButton::clicked, this, &TForm16::Button4Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm16::SpeedButton1Click);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm16::TreeView1Click);
+    OnItemChosen(TreeView1, [this] { TreeView1Click(); });
     connect(CheckListBox1, &QListWidget::itemChanged, this, &TForm16::CheckListBox1Change);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm16::pageShown);
     connect(ComboBox1, &QComboBox::currentTextChanged, this, &TForm16::loadBehaviour);
@@ -490,13 +491,13 @@ bool TForm16::AddCapturedObject(quint64 w) {
 
 void TForm16::ClearCaptured() {
     CapturedObjects.clear();
-    TreeView1->clear();
-    Button5->setEnabled(false);
+    RebuildTree();
 }
 
 // ---- The tree and the pages ----
 
 void TForm16::RebuildTree() {
+    const QSignalBlocker quiet(TreeView1);  // the nodes go: no choice is made
     TreeView1->clear();
     for (const TCmObjet& o : std::as_const(CapturedObjects)) {
         QTreeWidgetItem* parent = nullptr;
@@ -541,8 +542,10 @@ void TForm16::NextPage() {
     const int at = PageControl1->currentIndex();
     if (at < PageControl1->count() - 1) PageControl1->setCurrentIndex(at + 1);
     setCaptions();
-    if (!TreeView1->currentItem() && !CapturedObjects.isEmpty())
+    if (!TreeView1->currentItem() && !CapturedObjects.isEmpty()) {
+        const QSignalBlocker quiet(TreeView1);  // the page is filled below, once
         TreeView1->setCurrentItem(findNode(TreeView1, QString::number(CapturedObjects.last().Handle), kHandleNode));
+    }
     TreeView1Click();
 }
 

@@ -4,6 +4,7 @@
 #include "core/Display.h"
 #include "core/Helpers.h"
 #include "core/Params.h"
+#include "editors/ItemChoice.h"
 #include "platform/Platform.h"
 #include "ui/FileDialog.h"
 #include "ui/HelpContext.h"
@@ -11,6 +12,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -121,7 +123,7 @@ TForm27::TForm27(QWidget* parent) : TCommandDialog(27, u"Boite à outils"_s, u"O
         auto* top = new QTreeWidgetItem(TreeView1, {category});
         for (const QString& tool : Panel().choices(category)) new QTreeWidgetItem(top, {tool});
     }
-    connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm27::TreeView1Click);
+    OnItemChosen(TreeView1, [this] { TreeView1Click(); });
     Label5 = new QLabel(kChooseTool, this);
     Label5->setObjectName(u"Label5"_s);
     Label5->setWordWrap(true);
@@ -182,7 +184,10 @@ void TForm27::TreeView1Click() {
 
 void TForm27::select(QTreeWidgetItem* node) {
     TreeView1->collapseAll();
-    TreeView1->setCurrentItem(node);
+    {
+        const QSignalBlocker quiet(TreeView1);  // its set-up follows, once
+        TreeView1->setCurrentItem(node);
+    }
     if (node) return TreeView1Click();
     ApplyPanelChoice(nullptr, params_);
     Label5->setText(kChooseTool);

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Helpers.h"
 #include "core/Params.h"
+#include "editors/ItemChoice.h"
 #include "engine/ListFile.h"
 #include "platform/Colors.h"
 #include "platform/RegularFile.h"
@@ -218,7 +219,7 @@ TForm30::TForm30(QWidget* parent) : TCommandDialog(30, u"Définition de champs"_
         auto* list = new QListWidget(this);
         list->setObjectName(u"ListBox%1"_s.arg(i + 1));
         list->installEventFilter(this);
-        connect(list, &QListWidget::itemClicked, this, [this, list] { SelectField(list->currentRow()); });
+        OnItemChosen(list, [this, list] { SelectField(list->currentRow()); });
         connect(list, &QListWidget::itemSelectionChanged, this, &TForm30::updateButtons);
         fields->addWidget(new QLabel(QString::fromUtf16(headings[i]), this), 0, i);
         fields->itemAtPosition(0, i)->widget()->setObjectName(QString::fromUtf16(headingNames[i]));
@@ -336,6 +337,7 @@ void TForm30::StringGrid1Click(int column, int row) {
     Label12->setText(QString::number(column + 1));
     Label17->setText(QString::number(block));
     // The fields of that block, or around those positions.
+    const auto quiet = quietLists();
     for (QListWidget* list : {ListBox1, ListBox2, ListBox3}) list->clearSelection();
     ComboBox2->setEditText(QString());
     for (int i = 0; i < ListBox1->count(); ++i) {
@@ -347,6 +349,7 @@ void TForm30::StringGrid1Click(int column, int row) {
             if (QListWidgetItem* item = list->item(i)) item->setSelected(true);
         ComboBox2->setEditText(ListBox1->item(i)->text());
     }
+    updateButtons();
 }
 
 void TForm30::StringGrid1DblClick(int column) {
@@ -363,7 +366,12 @@ void TForm30::addField(const QString& name, const QString& second, const QString
     if (!Delimited()) ListBox3->addItem(third);
 }
 
+std::array<QSignalBlocker, 3> TForm30::quietLists() {
+    return {QSignalBlocker(ListBox1), QSignalBlocker(ListBox2), QSignalBlocker(ListBox3)};
+}
+
 void TForm30::emptyFields() {
+    const auto quiet = quietLists();
     for (QListWidget* list : {ListBox1, ListBox2, ListBox3}) list->clear();
     ComboBox2->setEditText(QString());
     StringGrid1->clearSelection();
@@ -418,6 +426,7 @@ void TForm30::Button4Click() {
 void TForm30::Button5Click() {
     const int i = TForm1::GetListBoxSelected(ListBox1);
     if (i < 0) return;
+    const auto quiet = quietLists();
     for (QListWidget* list : {ListBox1, ListBox2, ListBox3}) delete list->takeItem(i);
     ComboBox2->setEditText(QString());
     updateButtons();
@@ -434,6 +443,7 @@ bool TForm30::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TForm30::SelectField(int index) {
+    const auto quiet = quietLists();
     for (QListWidget* list : {ListBox1, ListBox2, ListBox3}) {
         list->clearSelection();
         if (QListWidgetItem* item = list->item(index)) {

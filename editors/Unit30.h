@@ -6,6 +6,9 @@
 #include "ui/Windows.h"
 
 #include <QHash>
+#include <QSignalBlocker>
+
+#include <array>
 
 class QCheckBox;
 class QLineEdit;
@@ -42,7 +45,7 @@ public:
     void Button4Click();  // "Modifier"
     void Button5Click();  // "Supprimer"
     void ListBox1Click();
-    void SelectField(int index);  // a click on any of the three lists
+    void SelectField(int index);  // a field chosen in any of the three lists
     void RadioButtonClick(bool delimited);
 
     QRadioButton* RadioButton1 = nullptr;  // delimited
@@ -79,6 +82,8 @@ private:
     QStringList delimiterFields() const;  // fields 3 to 7 of a delimited row
     QVector<QChar> delimiters() const;
     void addField(const QString& name, const QString& second, const QString& third);
+    // The lists while the program selects in them: no choice handler runs.
+    std::array<QSignalBlocker, 3> quietLists();
     void emptyFields();
     void updateButtons();
     TCharGrid* grid_ = nullptr;

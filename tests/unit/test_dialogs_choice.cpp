@@ -131,7 +131,8 @@ TEST_F(ChoiceDialogsTest, FonctionReopensItsRowAndSetsUpEachFunction) {
 
 // A category or a function chosen with the arrow keys acts as one clicked:
 // the functions, the information text, the parameter and the help follow.
-// Each category chosen refills the functions once.
+// Each category chosen refills the functions once; a click on the category
+// already chosen refills them again and chooses the first.
 TEST_F(ChoiceDialogsTest, FonctionTakesAChoiceMadeWithTheKeysOrTheMouse) {
     const QString drive = "Entrez la lettre du lecteur.";
     struct Case {
@@ -155,6 +156,9 @@ TEST_F(ChoiceDialogsTest, FonctionTakesAChoiceMadeWithTheKeysOrTheMouse) {
         {"a category by the mouse", [&] { click(Form13->ListBox1, 1); }, "Fonction|R;Heure;HH:MM:SS;", "Aucune", 33, 1},
         {"a function by the mouse", [&] { click(Form13->ListBox1, 8), click(Form13->ListBox2, 2); },
          "Fonction|R;Disque;Taille Disponible;C;", drive + " La valeur de retour est en Mega octets.", 47, 1},
+        {"the category chosen, clicked again",
+         [&] { click(Form13->ListBox1, 8), click(Form13->ListBox2, 2), click(Form13->ListBox1, 8); },
+         "Fonction|R;Disque;Type de disque;C;", drive, 47, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -437,6 +441,62 @@ TEST_F(ChoiceDialogsTest, ToolBoxBrowsesForWhatEachParameterTakes) {
     Form27->close();
 }
 
+// A tool chosen with the arrow keys acts as one clicked: its information,
+// its help and its parameters follow. A click sets a tool up once, and a
+// click on the tool already chosen sets it up again ("Rechercher" gets its
+// pattern back).
+TEST_F(ChoiceDialogsTest, ToolBoxTakesAToolChosenWithTheKeysOrTheMouse) {
+    QTreeWidget* tree = Form27->TreeView1;
+    auto keys = [tree](std::initializer_list<Qt::Key> pressed) {
+        tree->setFocus();
+        for (const Qt::Key key : pressed) QTest::keyClick(tree, key);
+    };
+    auto click = [tree](const QString& tool) {
+        QTreeWidgetItem* node = tree->findItems(tool, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        tree->expandItem(node->parent());
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    };
+    const QString search = "Inserez dans le paramètre 1 le repertoire de recherche, puis dans le paramètre 2 votre "
+                           "recherche,puis dans le paramètre 3 le nom du fichier texte où le resulta sera stocké.";
+    struct Case {
+        const char* what;
+        QString shown;  // the tool the dialog opens on ("": the first category)
+        std::function<void()> choose;
+        QString info;
+        int help;
+        QString row;  // parameter 1 typed "/tmp/a.bmp"
+    };
+    const Case cases[] = {
+        {"a tool by the keys", "", [&] { keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}); },
+         "Inserez dans le paramètre 1 le nom du fichier voulu (*.bmp).", 44, "Outil Ecran|Copier vers bmp;/tmp/a.bmp;"},
+        {"a tool by the mouse", "Créer", [&] { click("Rechercher"); }, search, 45,
+         "Outil Fichier|Rechercher;/tmp/a.bmp;*.*;;"},
+        {"the tool chosen, clicked again", "Rechercher",
+         [&] { Form27->ComboBox(2)->setEditText("*.log"), click("Rechercher"); }, search, 45,
+         "Outil Fichier|Rechercher;/tmp/a.bmp;*.*;;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRows({{"Variable", "T;;Alpha;"}});
+        ShowCommandDialog("Outil Fichier");
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form27));
+        if (!c.shown.isEmpty()) Form27->Form27Show(c.shown);
+        int setUps = 0;  // parameter 1 given its list of variables
+        const auto counted =
+            QObject::connect(Form27->ComboBox(1)->model(), &QAbstractItemModel::rowsInserted, [&] { ++setUps; });
+        c.choose();
+        QObject::disconnect(counted);
+        EXPECT_EQ(setUps, 1);
+        EXPECT_EQ(Form27->Label5->text(), c.info);
+        EXPECT_EQ(HelpContext(Form27), c.help);
+        Form27->ComboBox(1)->setEditText("/tmp/a.bmp");
+        const Outcome out = validate(Form27);
+        EXPECT_EQ(out.rows.mid(1), QStringList{c.row});
+        EXPECT_TRUE(out.messages.isEmpty());
+    }
+}
+
 // ---- Champs ----
 
 TEST_F(ChoiceDialogsTest, ChampsDelimitedRowAndUndeclaredFields) {
@@ -594,6 +654,46 @@ TEST_F(ChoiceDialogsTest, ChampsFixedRowsComeBackWholeAndOnlyDeleteRemovesAField
     EXPECT_EQ(Form30->ListBox1->count(), 0);
     EXPECT_FALSE(Form30->ListBox3->isVisibleTo(Form30));
     Form30->close();
+}
+
+// A field chosen with the arrow keys in any of the lists acts as one
+// clicked: the three lists show it, its name comes into "Nom du champ", and
+// "Modifier" changes that field.
+TEST_F(ChoiceDialogsTest, ChampsTakesAFieldChosenWithTheKeysOrTheMouse) {
+    auto keys = [](QListWidget* list) {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Down);
+    };
+    auto click = [](QListWidget* list) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+    };
+    const Case cases[] = {
+        {"the names, by the keys", [&] { keys(Form30->ListBox1); }},
+        {"the blocks, by the keys", [&] { keys(Form30->ListBox2); }},
+        {"the blocks, by the mouse", [&] { click(Form30->ListBox2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRows({{"Variable", "<S>;;Alpha;"}, {"Variable", "a;;Alpha;"}, {"Variable", "b;;Alpha;"},
+                 {"Variable", "c;;Alpha;"}, {"Variable", "d;;Alpha;"}, {"Champs", "<S>;D;;;Point virgule;;;a;1;b;2;c;3;"}});
+        edit(5);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form30));
+        c.choose();
+        EXPECT_EQ(Form30->ComboBox2->currentText(), QString("b"));
+        for (QListWidget* list : {Form30->ListBox1, Form30->ListBox2})
+            EXPECT_EQ(TForm1::GetListBoxSelected(list), 1) << list->objectName().toStdString();
+        Form30->ComboBox2->setEditText("d");
+        Form30->Label17->setText("5");
+        Form30->Button4->click();
+        const Outcome out = validate(Form30);
+        EXPECT_EQ(out.rows.last(), QString("Champs|<S>;D;;;Point virgule;;;a;1;d;5;c;3;"));
+        EXPECT_EQ(out.messages, QStringList());
+    }
 }
 
 }  // namespace

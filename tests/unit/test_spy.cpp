@@ -20,7 +20,10 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -233,6 +236,56 @@ TEST_F(SpyTest, TheBehavioursPageWritesWhatTheRowDoes) {
     Form16->ComboBox2->setEditText("N");
     Form16->Button5->click();
     EXPECT_EQ(form->ListView1->params(2), "11;10;;C1;t1;396;296;2;3;N;1;254;");
+}
+
+// A node chosen with the arrow keys acts as one clicked: the Edition page
+// shows its object, the Behaviours page loads its behaviours.
+TEST_F(SpyTest, ANodeChosenWithTheKeysActsAsAClick) {
+    const QStringList objects = {"Objet|40;0;;B;;10;10;1;1;;;254;", "Objet|41;40;;B2;t;10;10;2;3;N;2;254;",
+                                 "Objet|42;41;;B3;;10;10;1;1;;;254;"};
+    QTreeWidget* tree = Form16->TreeView1;
+    auto keysTo = [tree](const QString& handle) {
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Home);
+        for (int i = 0; i < 20 && tree->currentItem()->text(0) != handle; ++i) QTest::keyClick(tree, Qt::Key_Down);
+    };
+    auto clickOn = [tree](const QString& handle) {
+        const QTreeWidgetItem* node = tree->findItems(handle, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    };
+    auto rename = [] {
+        Form16->Edit4->setText("nouveau");
+        Form16->Button1->click();
+    };
+    struct Case {
+        const char* what;
+        int pages;  // "Suivant >>" clicked from the Edition page
+        std::function<void()> choose, change;
+        int row;
+        QString written;
+    };
+    const Case cases[] = {
+        {"Edition, by the keys", 0, [&] { keysTo("41"); }, rename, 1, "Objet|41;40;;B2;nouveau;10;10;2;3;N;2;254;"},
+        {"Edition, by the mouse", 0, [&] { clickOn("41"); }, rename, 1, "Objet|41;40;;B2;nouveau;10;10;2;3;N;2;254;"},
+        {"Comportements, by the keys", 2, [&] { keysTo("42"); },
+         [] { Form16->findChild<QRadioButton*>("RadioGroup1Ch2")->click(); }, 2, "Objet|42;41;;B3;;10;10;2;1;;;254;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        setRows({{"Objet", objects[0].mid(6)}, {"Objet", objects[1].mid(6)}, {"Objet", objects[2].mid(6)}});
+        TForm1::Select_unique(form->ListView1, 1);
+        form->Editer1Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form16));
+        for (int i = 0; i < c.pages; ++i) Form16->Button5->click();
+        c.choose();
+        c.change();
+        finish();
+        QStringList expected = objects;
+        expected[c.row] = c.written;
+        EXPECT_EQ(rowTexts(), expected);
+        EXPECT_EQ(messages.texts(), QStringList());
+    }
 }
 
 TEST_F(SpyTest, DefautKeepsTheCaptureOptions) {
