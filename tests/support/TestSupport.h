@@ -10,6 +10,16 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+// A sanitizer checks the heap itself, and holds freed memory for a while:
+// the C library's heap checks and the memory a process holds are its own then.
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_CHECKED_BY_SANITIZER 1
+#elif defined(__has_feature)
+#define HEAP_CHECKED_BY_SANITIZER (__has_feature(address_sanitizer) || __has_feature(memory_sanitizer))
+#else
+#define HEAP_CHECKED_BY_SANITIZER 0
+#endif
+
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

@@ -195,7 +195,7 @@ TEST_F(FileCommands, WriteReplacesALineOfAFileLargerThanAnyReadWhole) {
     run({{"Variable", "T;été;Alpha;"}, {"Ecrire", file + ";T;2;"}});
     const qint64 grown = memoryKiB("VmHWM:") - before;
     EXPECT_TRUE(messages.shown.isEmpty()) << lastMessage().toStdString();
-    EXPECT_LT(grown, 16 * 1024) << "KiB held at most while the file was written";
+    if (!HEAP_CHECKED_BY_SANITIZER) EXPECT_LT(grown, 16 * 1024) << "KiB held at most while the file was written";
 
     QCryptographicHash expected(QCryptographicHash::Sha256), written(QCryptographicHash::Sha256);
     expected.addData(QByteArrayView("un\r\n\xE9t\xE9\r\n"));

@@ -597,6 +597,7 @@ TEST_F(PluginTest, APluginThatFloodsOrStopsReadingEndsOnStopAndOnItsDeadline) {
                 EXPECT_TRUE(!messages.shown.isEmpty() && messages.shown[0].text.startsWith(c.fault))
                     << shownTexts().join('\n').toStdString();
             messages.shown.clear();
+            PluginDeadlines() = TPluginDeadlines();  // the start again takes its own time
             reset(i);
             setRows({{"Sonde", "error 7 de nouveau"}});
             run();

@@ -382,15 +382,6 @@ TEST(HangUp, EndsTheProgramAsTerminationDoes) {
 // the cause in it), never through a link planted at its name.
 class FatalEnd : public MainWindowTest {};
 
-// A sanitizer checks the heap itself, and ends otherwise.
-#if defined(__SANITIZE_ADDRESS__)
-#define HEAP_CHECKED_BY_SANITIZER 1
-#elif defined(__has_feature)
-#define HEAP_CHECKED_BY_SANITIZER (__has_feature(address_sanitizer) || __has_feature(memory_sanitizer))
-#else
-#define HEAP_CHECKED_BY_SANITIZER 0
-#endif
-
 // How a child of this process ended that installed the handler (with a
 // crash mode that shows nothing), then did `end`.
 int endedChild(const std::function<void()>& end) {
