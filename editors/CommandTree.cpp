@@ -7,6 +7,7 @@
 #include "core/Services.h"
 #include "core/Startup.h"
 #include "editors/CommandDialog.h"
+#include "editors/ItemChoice.h"
 #include "editors/Palette.h"
 #include "engine/Runner.h"
 #include "platform/Cp1252.h"
@@ -234,7 +235,7 @@ void BuildCommandTreeView(TForm1& form) {
     TCommandTree* tree = form.TreeView1;
     if (tree->topLevelItemCount() == 0) BuildCommandTree(tree);
     tree->FillNames();
-    QObject::connect(tree, &QTreeWidget::itemClicked, &form, [&form] { TreeView1Click(form); });
+    OnItemChosen(tree, [&form] { TreeView1Click(form); });
     QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &form, [&form] { TreeView1DblClick(form); });
 
     // PopupMenu5: expand or collapse every node at once.

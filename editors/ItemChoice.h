@@ -1,7 +1,8 @@
 #pragma once
 // A list or a tree whose chosen item drives the rest of its dialog (a
 // category refills its functions, a tool sets its parameters up, a node fills
-// the page shown): the choice acts the same made with the mouse or the keys.
+// the page shown) or is described beside it (a system variable, a command):
+// the choice acts the same made with the mouse or the keys.
 #include <functional>
 
 class QAbstractItemView;

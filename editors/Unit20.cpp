@@ -1,5 +1,6 @@
 #include "editors/Unit20.h"
 
+#include "editors/ItemChoice.h"
 #include "engine/Runner.h"
 #include "ui/EditorHost.h"
 
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -46,7 +48,7 @@ TForm20::TForm20(QWidget* parent) : TForm(20, QStringLiteral("Liste système"), 
     layout->addWidget(ListView1, 1);
     layout->addWidget(Memo1);
     resize(460, 420);
-    connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
+    OnItemChosen(ListView1, [this] { ListView1Click(); });
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1DblClick(); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm20::ListView1ColumnClick);
     systemVariables().Build();
@@ -100,6 +102,8 @@ void TForm20::ListView1KeyDown(int key) {
 }
 
 void TForm20::ListView1ColumnClick(int column) {
+    const QSignalBlocker quiet(ListView1);  // the rows move; the variable chosen stays chosen
+    QTreeWidgetItem* chosen = ListView1->currentItem();
     QList<QTreeWidgetItem*> items;
     while (ListView1->topLevelItemCount() > 0) items << ListView1->takeTopLevelItem(0);
     const bool descending = sortDescending_;
@@ -108,6 +112,7 @@ void TForm20::ListView1ColumnClick(int column) {
         return descending ? c > 0 : c < 0;
     });
     ListView1->addTopLevelItems(items);
+    if (chosen) ListView1->setCurrentItem(chosen);
     sortDescending_ = !sortDescending_;
 }
 

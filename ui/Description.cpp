@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -215,6 +216,7 @@ void TForm1::GetDescURLStyle(const QString& path) {
 void TForm1::DescURLStyleOnclick(QLabel* link) {
     const QString caption = link->text();
     if (QTreeWidgetItem* item = TreeView1 ? ItemAtAbsoluteIndex(TreeView1, link->property("tag").toInt()) : nullptr) {
+        const QSignalBlocker quiet(TreeView1);  // the node is selected; the description shown stays
         TreeView1->setCurrentItem(item);
         // A plug-in command: its palette page is named after its category, the node's parent.
         QTreeWidgetItem* top = item;

@@ -125,6 +125,7 @@ void TForm1::buildEditingUi() {
     connect(SpeedButton26, &QToolButton::clicked, this, &TForm1::SpeedButton26Click);
     connect(SpeedButton27, &QToolButton::clicked, this, &TForm1::SpeedButton27Click);
     connect(SpeedButton24, &QToolButton::clicked, this, &TForm1::SpeedButton24Click);
+    // A click jumps to its step; walking the list with the keys undoes nothing.
     connect(ListView4, &QTreeWidget::itemClicked, this, [this] { ListView4Click(); });
     // The history rewritten when inclusions expand or fold: the buttons follow,
     // and the user learns of the steps that went.

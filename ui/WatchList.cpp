@@ -163,6 +163,7 @@ void buildWatchListUi(TForm1& form) {
     QObject::connect(form.ListView3, &QWidget::customContextMenuRequested, &form, [&form](const QPoint& p) {
         form.PopupMenu6->popup(form.ListView3->viewport()->mapToGlobal(p));
     });
+    // A click only: walking the list with the keys leaves the command list's selection alone.
     QObject::connect(form.ListView3, &QTreeWidget::itemClicked, &form, [&form] { form.ListView3Click(); });
     QObject::connect(form.SpeedButton21, &QToolButton::clicked, &form, &TForm1::SpeedButton21Click);
     const std::pair<QAction*, void (TForm1::*)()> handlers[] = {

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -207,6 +208,64 @@ TEST_F(LanguageTest, SavingADescriptionKeepsEverySection) {
     ASSERT_TRUE(select(u"Clavier > Tape de Texte"_s));
     TreeView1Click(*Form1);
     EXPECT_EQ(form->RichEdit2->toPlainText(), u"Nouvelle.\nSuite.");
+}
+
+// A node chosen with the keys is described as one clicked: its description,
+// its path above it, the "Description" tab shown. A link of the path selects
+// its node and leaves the description as it is.
+TEST_F(LanguageTest, ANodeChosenWithTheKeysOrTheMouseIsDescribed) {
+    form->Descriptions.Lines = {u"[Menu1]"_s,        u";;Clavier;;"_s, u"Le clavier."_s,
+                                u";;Clavier > Tape de Texte;;"_s, u"Tape un texte."_s,
+                                u";;Souris;;"_s,     u"La souris."_s};
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QTreeWidget* tree = form->TreeView1;
+    auto keys = [tree](std::initializer_list<Qt::Key> pressed) {
+        for (const Qt::Key key : pressed) QTest::keyClick(tree, key);
+    };
+    auto click = [](QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); };
+    auto links = [this] { return form->Panel9->findChildren<QLabel*>(u"DescURLStyle"_s); };
+    auto linkTexts = [&] {
+        QStringList texts;
+        for (const QLabel* link : links()) texts << link->text();
+        return texts.join(u" > "_s);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+        QString node, shown, text;  // the node chosen; the path described and its text
+        QWidget* page;
+    };
+    const Case cases[] = {
+        {"the first node, by the keys", [&] { keys({Qt::Key_Home}); }, u"Clavier"_s, u"Clavier"_s,
+         u"Le clavier."_s, form->TabSheet3},
+        {"its first child, by the keys", [&] { keys({Qt::Key_Right, Qt::Key_Down}); },
+         u"Clavier > Tape de Texte"_s, u"Clavier > Tape de Texte"_s, u"Tape un texte."_s, form->TabSheet3},
+        {"the link of its parent",
+         [&] {
+             QLabel* parent = links().value(0);
+             ASSERT_TRUE(parent);
+             click(parent, parent->rect().center());
+         },
+         u"Clavier"_s, u"Clavier > Tape de Texte"_s, u"Tape un texte."_s, form->TabSheet2},
+        {"a node, by the mouse",
+         [&] {
+             QTreeWidgetItem* souris = tree->findItems(u"Souris"_s, Qt::MatchExactly).value(0);
+             tree->scrollToItem(souris);
+             click(tree->viewport(), tree->visualItemRect(souris).center());
+         },
+         u"Souris"_s, u"Souris"_s, u"La souris."_s, form->TabSheet3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        c.choose();
+        EXPECT_EQ(GetTreeViewFullText(tree, true), c.node);
+        EXPECT_EQ(form->RichEdit2->toPlainText(), c.text);
+        EXPECT_EQ(form->Descriptions.ShownKey, c.shown);
+        EXPECT_EQ(linkTexts(), c.shown);
+        EXPECT_EQ(form->PageControl1->currentWidget(), c.page);
+    }
 }
 
 TEST_F(LanguageTest, AFirstClickStoresNoBlockWithoutAPath) {

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -149,6 +150,39 @@ TEST_F(SysVars, ListWindowListsDescribesAndSorts) {
     EXPECT_EQ(list->topLevelItem(0)->text(0), "[CAPITAL]");
     Form20->ListView1ColumnClick(0);
     EXPECT_EQ(list->topLevelItem(0)->text(0), "[WINVER]");
+}
+
+// A variable chosen with the keys is described as one clicked; a sort keeps
+// the description and the variable chosen.
+TEST_F(SysVars, ListWindowDescribesAVariableChosenWithTheKeysOrTheMouse) {
+    Form20->ShowList();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form20));
+    QTreeWidget* list = Form20->ListView1;
+    auto click = [list](const QString& name) {
+        QTreeWidgetItem* row = list->findItems(name, Qt::MatchExactly).value(0);
+        list->scrollToItem(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> choose;
+        QString name;
+    };
+    const Case cases[] = {
+        {"the last, by the keys", [&] { QTest::keyClick(list, Qt::Key_End); }, "[EVENT.KEY]"},
+        {"the first, by the keys", [&] { QTest::keyClick(list, Qt::Key_Home); }, "[WINVER]"},
+        {"the next, by the keys", [&] { QTest::keyClick(list, Qt::Key_Down); }, "[PROGRESS]"},
+        {"one, by the mouse", [&] { click("[CLIPBOARD]"); }, "[CLIPBOARD]"},
+        {"a sort", [&] { Form20->ListView1ColumnClick(0); }, "[CLIPBOARD]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.choose();
+        ASSERT_TRUE(list->currentItem());
+        EXPECT_EQ(list->currentItem()->text(0), c.name);
+        EXPECT_EQ(Form20->Memo1->toPlainText(), variables().Table()[variables().Index(c.name)].Description);
+    }
+    Form20->close();
 }
 
 // Double-click in the list the Variable dialog opened: the name, and as value
