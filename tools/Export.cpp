@@ -7,6 +7,7 @@
 #include "core/MacroFile.h"
 #include "core/Params.h"
 #include "core/Settings.h"
+#include "core/Waits.h"
 #include "engine/Runner.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -362,14 +363,13 @@ bool Exporterversexecutable1Click() {
     try {
         TResourcesMaker maker(work.container, QString());
         maker.CompressionLevel = 0;
-        {
-            maker.ProgressBar = Form29->ProgressBar1;
-            Form29->Label1->setText(u"Exportation de la macro vers exécutable, patientez SVP..."_s);
-            Form29->ShowProgress(true);
-            Form29->repaint();
-            QApplication::processEvents();
-        }
+        maker.ProgressBar = Form29->ProgressBar1;
+        Form29->Label1->setText(u"Exportation de la macro vers exécutable, patientez SVP..."_s);
+        Form29->ShowProgress(true);
+        // The window stays drawn while the files are packed; an end asked for meanwhile stops it.
         for (const Packed& p : std::as_const(packed)) {
+            Form29->PaintNow();
+            if (EndRequested()) return false;
             if (!QFileInfo(p.source).isFile()) return notFound(p.source);
             maker.AddResource(p.source, p.entry, true);
         }

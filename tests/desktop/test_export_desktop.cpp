@@ -7,6 +7,9 @@
 #include "tests/support/ContainerTool.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace {
@@ -192,6 +195,37 @@ TEST_F(ExportDesktop, AFailedExportEndsInErrorAfterAWizardShownWhole) {
     EXPECT_TRUE(QString::fromLocal8Bit(exporter.readAllStandardError())
                     .contains("Fichier " + home->filePath("Deutsch.lng") + " introuvable."));
     EXPECT_FALSE(QFile::exists(home->filePath("essai.exe")));
+}
+
+// The progress window of the export, the main window hidden: whole on the
+// screen, its title bar too, and drawn while the files are packed (this
+// program, the largest, takes seconds).
+TEST_F(ExportDesktop, TheProgressShowsWholeAndDrawnWhileTheFilesArePacked) {
+    QProcess exporter;
+    const platform::HWND wizard = startExport(exporter, writeMacro({"Commentaire\tbonjour"}));
+    ASSERT_NE(wizard, 0u) << "no wizard";
+    desktoptest::keyInto(desk(), wizard, "Return");
+    const platform::HWND progress = shown("Chargement");
+    ASSERT_NE(progress, 0u) << "no progress window";
+    expectWholeOnScreen(progress);
+    // The share of its pixels that are black, once it is drawn or gone.
+    double black = 1;
+    desktoptest::waitFor([&] {
+        QRect frame;
+        if (!desk().IsWindowVisible(progress) || !desk().GetWindowRect(progress, frame)) return true;
+        const QImage seen = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        qint64 blackPixels = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x) blackPixels += (seen.pixel(x, y) & 0xffffff) == 0;
+        black = double(blackPixels) / double(qMax(1LL, qint64(seen.width()) * seen.height()));
+        return black < 0.25;
+    }, 60000);
+    EXPECT_LT(black, 0.25) << "the progress window is black";
+    ASSERT_TRUE(exporter.waitForFinished(60000)) << "the export did not end";
+    EXPECT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
 }
 
 // A program folder moved by ORVANEL_HOME without the stub: the stub beside
