@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QScopedValueRollback>
 
 namespace {
@@ -58,4 +59,12 @@ bool Debug::CheckMacro(const TMacroDocument& list, TCheckReport& report) {
     if (report.Findings().isEmpty())
         report.Add({QStringLiteral("0"), kValide, MessageText(QStringLiteral("Debug"), QStringLiteral("Dbg_NoError")), 2});
     return result;
+}
+
+QString Debug::KindText(const QString& kind) {
+    static const QHash<QString, QString> keys = {{kErreur, QStringLiteral("Dbg_Error")},
+                                                 {kAvertissement, QStringLiteral("Dbg_Warning")},
+                                                 {kValide, QStringLiteral("Dbg_Valid")}};
+    const QString key = keys.value(kind);
+    return key.isEmpty() ? kind : MessageText(QStringLiteral("Debug"), key);
 }

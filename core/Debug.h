@@ -64,6 +64,8 @@ namespace Debug {
 inline const QString kErreur = QStringLiteral("Erreur");
 inline const QString kAvertissement = QStringLiteral("Avertissement");
 inline const QString kValide = QStringLiteral("Valide");
+// A kind as the language in use words it ("Error" for "Erreur" in English).
+QString KindText(const QString& kind);
 
 // Adds one finding to report; line numbers are 1-based (0: no row), a row of
 // a sub-macro run by line sourceNumber is shown "source,line". An ignored

@@ -89,6 +89,9 @@ constexpr BuiltIn kBuiltIn[] = {
     {u"Form23", u"Lng_UsedCpu", u"Utilisation CPU %5.2f%%"},
     {u"Form35", u"Lng_Hide", u"Cacher"},
     {u"Debug", u"Dbg_NoError", u"Aucune erreur, ni suggestion n'a été detectée"},
+    {u"Debug", u"Dbg_Error", u"Erreur"},
+    {u"Debug", u"Dbg_Warning", u"Avertissement"},
+    {u"Debug", u"Dbg_Valid", u"Valide"},
 };
 
 QString id(const QString& section, const QString& key) { return section + u'/' + key; }

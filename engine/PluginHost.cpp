@@ -8,7 +8,6 @@
 #include "platform/WindowMessages.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -69,11 +68,7 @@ QString describeEnd(int status) {
 QString PluginHostProgram() {
     const QString named = qEnvironmentVariable("ORVANEL_PLUGIN_HOST");
     if (!named.isEmpty()) return named;
-    for (const QString& folder : {platform::programFolder(), QCoreApplication::applicationDirPath()}) {
-        const QString path = QDir(folder).filePath(QLatin1String(kPluginHostName));
-        if (QFileInfo(path).isExecutable()) return path;
-    }
-    return QString();
+    return platform::helperProgram(QLatin1String(kPluginHostName));
 }
 
 TPluginHost::TPluginHost(const QString& library, const TRunContext& run)

@@ -5,9 +5,7 @@
 #include "platform/ProgramMessages.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QThread>
 
 using namespace platform;
@@ -17,19 +15,10 @@ namespace {
 // How long a program just started has to show its window.
 constexpr int kStartMs = 2000;
 
-// The program file: in the program folder, else beside the main program.
-QString programPath() {
-    for (const QString& folder : {programFolder(), QCoreApplication::applicationDirPath()}) {
-        const QString path = QDir(folder).filePath(kVisualEffectProgram);
-        if (QFileInfo(path).isExecutable()) return path;
-    }
-    return QString();
-}
-
 HWND effectWindow(Platform& d, bool start) {
     HWND w = d.FindProgramWindow(kVisualEffectClass);
     if (w || !start) return w;
-    const QString program = programPath();
+    const QString program = helperProgram(kVisualEffectProgram);
     if (program.isEmpty() || d.StartProgram(program, {}) != LAUNCH_OK) return 0;
     QElapsedTimer waited;
     waited.start();

@@ -7,6 +7,7 @@
 #include "core/MacroFile.h"
 #include "core/Params.h"
 #include "core/Settings.h"
+#include "core/Waits.h"
 #include "engine/Runner.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -261,7 +262,7 @@ bool prepareSettings(const QString& scratch, const QVector<MacroCommand>& rows, 
     // They run in their host program, packed beside the program.
     if (!plugins.isEmpty()) {
         const QString host = PluginHostProgram();
-        if (host.isEmpty()) return notFound(platform::programFile(QLatin1String(kPluginHostName)));
+        if (host.isEmpty()) return failed(platform::helperProgramMissing(QLatin1String(kPluginHostName)));
         plugins.append({host, u'\\' + QLatin1String(kPluginHostName)});
     }
     if (!ini.UpdateFile()) return failed(u"Fichier "_s + config + u" : "_s + ini.ErrorString());
@@ -321,6 +322,8 @@ bool Exporterversexecutable1Click() {
     if (!EditedMacro()) return false;
     const QString macro = ShownMacroPath(*EditedMacro());
     if (!QFileInfo(macro).isFile()) return notFound(macro);
+    const QString stub = platform::helperProgram(platform::kExportStub);
+    if (stub.isEmpty()) return failed(platform::helperProgramMissing(platform::kExportStub));
     // The macros it includes are part of it, as a run expands them: the
     // loader of the exported program could not find them by their names.
     const QVector<MacroCommand> folded = FoldedRows(*EditedMacro());
@@ -360,18 +363,17 @@ bool Exporterversexecutable1Click() {
     try {
         TResourcesMaker maker(work.container, QString());
         maker.CompressionLevel = 0;
-        {
-            maker.ProgressBar = Form29->ProgressBar1;
-            Form29->Label1->setText(u"Exportation de la macro vers exécutable, patientez SVP..."_s);
-            Form29->ShowProgress(true);
-            Form29->repaint();
-            QApplication::processEvents();
-        }
+        maker.ProgressBar = Form29->ProgressBar1;
+        Form29->Label1->setText(u"Exportation de la macro vers exécutable, patientez SVP..."_s);
+        Form29->ShowProgress(true);
+        // The window stays drawn while the files are packed; an end asked for meanwhile stops it.
         for (const Packed& p : std::as_const(packed)) {
+            Form29->PaintNow();
+            if (EndRequested()) return false;
             if (!QFileInfo(p.source).isFile()) return notFound(p.source);
             maker.AddResource(p.source, p.entry, true);
         }
-        if (!maker.MakeExe(platform::programFile(u"DivOV.exe"_s)))
+        if (!maker.MakeExe(stub))
             return failed(u"L'exécutable n'a pas pu être créé : "_s + maker.LastError());
         Form29->hide();
         MessageDlg(u"La macro a été exportée dans le programme "_s + withExtension(macro, u".exe"_s) + u'.',

@@ -10,7 +10,6 @@
 #include "tools/Unit19.h"
 #include "ui/EditorHost.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -19,8 +18,7 @@ using namespace platform;
 namespace {
 QString macroPath() { return EditedMacroPath(); }
 
-// The scheduler beside the program.
-QString schedulerProgram() { return QCoreApplication::applicationDirPath() + u'/' + kLaunchProgram; }
+QString schedulerProgram() { return helperProgram(kLaunchProgram); }
 
 bool isTimeHHMM(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^\\d\\d:\\d\\d$"));
@@ -93,10 +91,13 @@ void TForm19::NotifyScheduler(bool launchesWritten) {
         return;
     }
     if (!launchesWritten || (MacroLaunches.isEmpty() && OtherLaunches.isEmpty())) return;
-    if (const int result = desk.StartProgram(schedulerProgram(), {}); result != LAUNCH_OK)
-        MessageDlg(QStringLiteral("Le planificateur de tâches « %1 » n'a pas pu être lancé : %2\nLes lancements "
-                                  "enregistrés n'auront lieu qu'une fois le planificateur lancé.")
-                       .arg(schedulerProgram(), LaunchErrorText(result)),
+    const QString program = schedulerProgram();
+    QString why;
+    if (program.isEmpty()) why = helperProgramMissing(kLaunchProgram);
+    else if (const int result = desk.StartProgram(program, {}); result != LAUNCH_OK)
+        why = QStringLiteral("Le planificateur de tâches « %1 » n'a pas pu être lancé : %2").arg(program, LaunchErrorText(result));
+    if (!why.isEmpty())
+        MessageDlg(why + QStringLiteral("\nLes lancements enregistrés n'auront lieu qu'une fois le planificateur lancé."),
                    MsgType::Warning, mbOK);
 }
 
@@ -150,8 +151,9 @@ void TForm19::ListBox5Click() {
 }
 
 void TForm19::CheckBox9Click() {
-    QString error;
-    if (!SetSchedulerAutostart(schedulerProgram(), CheckBox9->isChecked(), &error))
+    const QString program = schedulerProgram();
+    QString error = program.isEmpty() ? helperProgramMissing(kLaunchProgram) : QString();
+    if (program.isEmpty() || !SetSchedulerAutostart(program, CheckBox9->isChecked(), &error))
         MessageDlg(QStringLiteral("Ecriture dans la base de registre impossible.") + u'\n' + error, MsgType::Error, mbOK);
 }
 

@@ -2,6 +2,7 @@
 // the macro, its menu, sorting and the way to the row a finding names.
 #include "core/Debug.h"
 #include "core/MacroDocument.h"
+#include "core/MessageTexts.h"
 #include "core/RunControl.h"
 #include "core/RunState.h"
 #include "core/Services.h"
@@ -23,6 +24,12 @@
 namespace {
 
 int rowImage(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toInt(); }
+
+void showWords(QTreeWidgetItem* item) {
+    const QString kind = TForm1::CheckRowKind(item);
+    item->setText(1, Debug::KindText(kind));
+    if (kind == Debug::kValide) item->setText(2, MessageText(QStringLiteral("Debug"), QStringLiteral("Dbg_NoError")));
+}
 
 }  // namespace
 
@@ -86,18 +93,26 @@ void TForm1::buildCheckUi() {
     auto add = [this](const TCheckFinding& f) {
         static const QStyle::StandardPixmap kImages[] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxWarning,
                                                          QStyle::SP_DialogApplyButton};
-        auto* item = new QTreeWidgetItem(ListView2, {f.caption, f.kind, f.message});
+        auto* item = new QTreeWidgetItem(ListView2, {f.caption, QString(), f.message});
         item->setIcon(0, ListView2->style()->standardIcon(kImages[f.image]));
         item->setData(0, Qt::UserRole, f.image);
+        item->setData(1, Qt::UserRole, f.kind);
+        showWords(item);
     };
     connect(&report, &TCheckReport::Added, ListView2, add);
 }
 
 bool TForm1::ControlAll(TListView* list) {
     const bool result = Debug::CheckMacro(list->document(), Debug::ProgramCheckReport());
-    if (ListView2->topLevelItemCount() == 1 && ListView2->topLevelItem(0)->text(1) == Debug::kValide)
+    if (ListView2->topLevelItemCount() == 1 && CheckRowKind(ListView2->topLevelItem(0)) == Debug::kValide)
         ListView2->setCurrentItem(ListView2->topLevelItem(0));
     return result;
+}
+
+QString TForm1::CheckRowKind(const QTreeWidgetItem* row) { return row->data(1, Qt::UserRole).toString(); }
+
+void TForm1::UpdateCheckList() {
+    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) showWords(ListView2->topLevelItem(i));
 }
 
 void TForm1::PageControl1Change() {

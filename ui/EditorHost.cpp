@@ -143,6 +143,7 @@ public:
     void ShowLanguage() override {
         Form1->UpdateStatusPanels();
         Form1->UpdateLinePanel();
+        Form1->UpdateCheckList();
         if (!Form1->Macro->hasFile()) QApplication::setApplicationName(NewMacroCaption());
         Form1->setWindowTitle(Form1->GetStateCaption());
     }

@@ -2,6 +2,7 @@
 
 #include "core/MessageTexts.h"
 
+#include "core/Debug.h"
 #include "core/Dialogs.h"
 #include "core/FileSave.h"
 #include "core/Helpers.h"
@@ -93,7 +94,7 @@ void TForm35::FormShow() {
     QStringList lines;
     for (int i = 0; Form1.made() && i < Form1->ListView2->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = Form1->ListView2->topLevelItem(i);
-        if (row->text(1) == QLatin1String("Erreur"))
+        if (TForm1::CheckRowKind(row) == Debug::kErreur)
             lines << row->text(0) + u'\t' + row->text(1) + u'\t' + row->text(2);
     }
     Memo1->setPlainText(lines.join(u'\n'));

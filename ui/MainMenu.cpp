@@ -77,7 +77,7 @@ QMenu* newSubMenu(QWidget* owner, const char* name, const QString& title) {
     return m;
 }
 
-bool programHas(const QString& file) { return QFileInfo::exists(platform::programFile(file)); }
+bool helperFound(const QString& program) { return !platform::helperProgram(program).isEmpty(); }
 
 // Items with a shortcut work while their menu is closed: what a menu turned
 // off for the time it was open is turned on again when it closes.
@@ -277,7 +277,7 @@ void TForm1::Macro1Click() {
     const bool hasFile = QFileInfo(Macro->path()).isFile();
     if (Crypter1) Crypter1->setEnabled(hasFile);
     if (auto* exporter = findChild<QAction*>(QStringLiteral("Exporterversexecutable1")))
-        exporter->setEnabled(hasFile && programHas(QStringLiteral("DivOV.exe")));
+        exporter->setEnabled(hasFile && helperFound(platform::kExportStub));
 }
 
 void TForm1::Edition1Click() {
@@ -291,7 +291,7 @@ void TForm1::Edition1Click() {
 void TForm1::Outils1Click() {
     valuer2->setChecked(PageControl1->isTabVisible(PageControl1->indexOf(TabSheet4)));
     Gestionnairedetche1->setEnabled(QFileInfo(Macro->path()).isFile());
-    Gestionnairedetche1->setVisible(programHas(platform::kLaunchProgram));
+    Gestionnairedetche1->setVisible(helperFound(platform::kLaunchProgram));
 }
 
 void TForm1::PopupMenu1Popup() {

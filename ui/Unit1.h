@@ -284,8 +284,13 @@ public:
     void Restituerlesavertissementsignors1Click();
     void ListView2DblClick();
     void ListView2ColumnClick(int column);
-    // Columns "N° de Commande", "Status", "Détail"; image index in Qt::UserRole of column 0.
+    // Columns "N° de Commande", "Status", "Détail"; image index in Qt::UserRole
+    // of column 0, the kind ("Erreur"...) in that of column 1, which shows it
+    // in the language in use.
     class QTreeWidget* ListView2 = nullptr;
+    static QString CheckRowKind(const class QTreeWidgetItem* row);
+    // The rows' kinds, and the message of the "Valide" row, in the language in use.
+    void UpdateCheckList();
     bool CheckSortDescending = false;  // the next column click sorts descending
     QAction* Rafr1 = nullptr;
     QAction* Ignorercetteavertissement1 = nullptr;

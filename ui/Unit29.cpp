@@ -4,13 +4,17 @@
 #include "core/RunControl.h"
 #include "core/RunState.h"
 #include "core/Services.h"
+#include "core/Waits.h"
 #include "ui/Unit1.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TForm29::TForm29(QWidget* parent) : TForm(29, QStringLiteral("Chargement"), parent) {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -31,12 +35,28 @@ void TForm29::ShowProgress(bool takeFocus) {
     if (isVisible()) return;
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, !takeFocus);
     setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
+    PlaceNear(*this, Form1.made());
     show();
+}
+
+void TForm29::PaintNow() {
+    constexpr int kShowMs = 1000;
+    auto waiting = [this] {
+        const bool exposed = windowHandle() && windowHandle()->isExposed();
+        return isVisible() && !exposed && shown_.elapsed() < kShowMs && !EndRequested();
+    };
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (waiting()) {
+        QThread::msleep(10);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    repaint();
 }
 
 void TForm29::showEvent(QShowEvent* event) {
     TForm::showEvent(event);
     Cancelled = false;
+    shown_.start();
 }
 
 // Esc stops what the progress belongs to: the running macro ends at its

@@ -7,6 +7,9 @@
 #include "tests/support/ContainerTool.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace {
@@ -41,6 +44,14 @@ protected:
         out.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         out.errors = QString::fromLocal8Bit(p.readAllStandardError());
         return out;
+    }
+    // The window's frame, its title bar with it, lies within the screen.
+    void expectWholeOnScreen(platform::HWND w) {
+        QRect frame;
+        ASSERT_TRUE(desk().GetWindowRect(w, frame));
+        EXPECT_TRUE(QRect(0, 0, desk().GetSystemMetrics(platform::SM_CXSCREEN), desk().GetSystemMetrics(platform::SM_CYSCREEN))
+                        .contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     }
     QStringList leftInTmp() const { return QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
     // "orvanel macro /fromExport" on the test's program folder; its wizard once shown, else 0.
@@ -165,24 +176,83 @@ TEST_F(ExportDesktop, EscapeInTheWizardCancelsItsDialogOnly) {
 }
 
 // The wizard shows whole on the screen, though the main window stays hidden;
-// an export that fails (no stub to build on) says why and ends with status 1.
+// an export that fails (the language file it packs is missing) says why
+// and ends with status 1.
 TEST_F(ExportDesktop, AFailedExportEndsInErrorAfterAWizardShownWhole) {
     const QString data = home->filePath("a.txt");
     write(data, "x");
-    ASSERT_TRUE(QFile::remove(home->filePath("DivOV.exe")));
+    QFile config(home->filePath("config.ini"));
+    ASSERT_TRUE(config.open(QIODevice::Append));
+    config.write("[Langage]\nLng=Deutsch\n");
+    config.close();
     QProcess exporter;
     const platform::HWND wizard = startExport(exporter, writeMacro({"Variable\tT;;Alpha;", "Lire\t" + data + ";T;1;"}));
     ASSERT_NE(wizard, 0u) << "no wizard";
-    QRect frame;
-    ASSERT_TRUE(desk().GetWindowRect(wizard, frame));
-    EXPECT_TRUE(QRect(0, 0, desk().GetSystemMetrics(platform::SM_CXSCREEN), desk().GetSystemMetrics(platform::SM_CYSCREEN))
-                    .contains(frame))
-        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    expectWholeOnScreen(wizard);
     desktoptest::keyInto(desk(), wizard, "Return");
     ASSERT_TRUE(exporter.waitForFinished(60000)) << "the export did not end";
     EXPECT_EQ(exporter.exitCode(), 1);
-    EXPECT_TRUE(QString::fromLocal8Bit(exporter.readAllStandardError()).contains("L'exécutable n'a pas pu être créé"));
+    EXPECT_TRUE(QString::fromLocal8Bit(exporter.readAllStandardError())
+                    .contains("Fichier " + home->filePath("Deutsch.lng") + " introuvable."));
     EXPECT_FALSE(QFile::exists(home->filePath("essai.exe")));
+}
+
+// The progress window of the export, the main window hidden: whole on the
+// screen, its title bar too, and drawn while the files are packed (this
+// program, the largest, takes seconds).
+TEST_F(ExportDesktop, TheProgressShowsWholeAndDrawnWhileTheFilesArePacked) {
+    QProcess exporter;
+    const platform::HWND wizard = startExport(exporter, writeMacro({"Commentaire\tbonjour"}));
+    ASSERT_NE(wizard, 0u) << "no wizard";
+    desktoptest::keyInto(desk(), wizard, "Return");
+    const platform::HWND progress = shown("Chargement");
+    ASSERT_NE(progress, 0u) << "no progress window";
+    expectWholeOnScreen(progress);
+    // The share of its pixels that are black, once it is drawn or gone.
+    double black = 1;
+    desktoptest::waitFor([&] {
+        QRect frame;
+        if (!desk().IsWindowVisible(progress) || !desk().GetWindowRect(progress, frame)) return true;
+        const QImage seen = QGuiApplication::primaryScreen()
+                                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        qint64 blackPixels = 0;
+        for (int y = 0; y < seen.height(); ++y)
+            for (int x = 0; x < seen.width(); ++x) blackPixels += (seen.pixel(x, y) & 0xffffff) == 0;
+        black = double(blackPixels) / double(qMax(1LL, qint64(seen.width()) * seen.height()));
+        return black < 0.25;
+    }, 60000);
+    EXPECT_LT(black, 0.25) << "the progress window is black";
+    ASSERT_TRUE(exporter.waitForFinished(60000)) << "the export did not end";
+    EXPECT_EQ(exporter.exitCode(), 0) << exporter.readAllStandardError().toStdString();
+}
+
+// A program folder moved by ORVANEL_HOME without the stub: the stub beside
+// the program serves, and the editor's menu item exports.
+TEST_F(ExportDesktop, TheStubBesideTheProgramServesAProgramFolderMovedElsewhere) {
+    ASSERT_TRUE(QFile::remove(home->filePath("DivOV.exe")));
+    ASSERT_TRUE(QFile::exists(QFileInfo(ORVANEL_PROGRAM).dir().filePath("DivOV.exe")));
+    const QString macro = writeMacro({"Commentaire\tbonjour"});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ORVANEL_HOME", home->path());
+    env.insert("ORVANEL_EXPORTED_PROGRAM", DIVOV_STUB);  // small to pack
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    editor.start(ORVANEL_PROGRAM, {macro, "/edt"});
+    const platform::HWND main = shown("essai.mcr - Orvanel");
+    ASSERT_NE(main, 0u) << "no editor";
+    // "Exporter vers exécutable", the last item but one of the menu "Macro"; a
+    // greyed item is passed over.
+    desktoptest::keyInto(desk(), main, "alt+m");
+    desktoptest::run("xdotool", {"key", "Up", "Up", "Return"});
+    const platform::HWND wizard = shown("Ajout de fichiers supplèmentaires");
+    ASSERT_NE(wizard, 0u) << "the menu item is greyed";
+    desktoptest::keyInto(desk(), wizard, "Return");
+    EXPECT_TRUE(desktoptest::waitFor([&] { return QFileInfo(home->filePath("essai.exe")).isExecutable(); }, 60000));
+    editor.kill();
+    editor.waitForFinished();
 }
 
 TEST_F(ExportDesktop, CraftedResultsAreRefusedAndWriteNothing) {

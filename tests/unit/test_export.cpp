@@ -5,6 +5,7 @@
 #include "core/Variables.h"
 #include "engine/Runner.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
 #include "tests/support/ContainerTool.h"
 #include "tests/support/TestServices.h"
 #include "tests/support/TestSupport.h"
@@ -14,6 +15,8 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -469,8 +472,6 @@ TEST_F(ExportTest, AFailureIsSaidAndLeavesNothing) {
     const std::vector<Case> cases = {
         {"missing language file", [] { settings().Language = "Deutsch"; },
          "Fichier " + home.filePath("Deutsch.lng") + " introuvable."},
-        {"no stub", [this] { QFile::remove(home.filePath("DivOV.exe")); },
-         "L'exécutable n'a pas pu être créé : " + home.filePath("DivOV.exe")},
         {"binding row past 255 characters", [&] { saveMacro({{"Lire", deep + "/f.txt;V;1;"}}); },
          "Export impossible : la commande \"Variable\" dépasserait 255 caractères"},
         {"more files than virtual names in the rows of a condition",
@@ -496,9 +497,40 @@ TEST_F(ExportTest, AFailureIsSaidAndLeavesNothing) {
         EXPECT_TRUE(messages.texts().first().startsWith(c.message)) << messages.texts().first().toStdString();
         EXPECT_EQ(leftInWork(), QStringList({"m.mcr", "t.txt", "tres-long", "x"})) << c.what;
         settings().Language = "Français";
-        QFile::copy(DIVOV_STUB, home.filePath("DivOV.exe"));
     }
     EXPECT_TRUE(form->isEnabled());
+}
+
+// Our helper programs are found in the program folder, else beside the
+// program; the stub found nowhere stops the export before its wizard, and
+// the message says where it was looked for. The menu item follows it.
+TEST_F(ExportTest, WithoutTheStubTheExportSaysWhereItLookedBeforeTheWizard) {
+    saveMacro({{"Click", "G;" + work.filePath("x/a.bmp") + ";1;"}});
+    QAction* item = form->findChild<QAction*>("Exporterversexecutable1");
+    auto itemEnabled = [&] {
+        emit form->MenuFichier->aboutToShow();
+        const bool enabled = item->isEnabled();
+        emit form->MenuFichier->aboutToHide();
+        return enabled;
+    };
+    EXPECT_EQ(platform::helperProgram("DivOV.exe"), home.filePath("DivOV.exe"));
+    EXPECT_TRUE(itemEnabled());
+
+    ASSERT_TRUE(QFile::remove(home.filePath("DivOV.exe")));
+    write(home.filePath("DivOV.exe"), "not a program");  // not executable
+    const QString beside = QCoreApplication::applicationDirPath();
+    ASSERT_FALSE(QFile::exists(beside + "/DivOV.exe"));
+    EXPECT_EQ(platform::helperProgram("DivOV.exe"), QString());
+    EXPECT_EQ(platform::helperProgramPlaces("DivOV.exe"), QStringList({home.filePath("DivOV.exe"), beside + "/DivOV.exe"}));
+    EXPECT_FALSE(itemEnabled());
+    bool wizard = false;
+    testServices().onModal = [&wizard](QWidget& w) { wizard = wizard || &w == Form33; };
+    messages.shown.clear();
+    EXPECT_FALSE(Exporterversexecutable1Click());
+    EXPECT_FALSE(wizard);
+    EXPECT_EQ(messages.texts(), QStringList("Le programme « DivOV.exe » est introuvable (cherché dans « " + home.path() +
+                                            " » puis dans « " + beside + " »)."));
+    EXPECT_EQ(leftInWork(), QStringList({"m.mcr", "t.txt", "x"}));
 }
 
 TEST_F(ExportTest, CancellingTheWizardWritesNothing) {

@@ -2,6 +2,7 @@
 // loaded one after the other, each sets every caption, text, hint, list item
 // and column of every window, and the French file gives the built-in texts
 // back exactly.
+#include "core/Debug.h"
 #include "core/Dialogs.h"
 #include "core/KeyBoard.h"
 #include "core/MessageTexts.h"
@@ -30,6 +31,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeySequenceEdit>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -374,6 +376,30 @@ TEST_F(ShippedLanguageFiles, TheProgramsOwnTextsSpeakTheLanguage) {
         form->Aperuavantimpression1->trigger();
         EXPECT_EQ(testServices().previewTitle, QString::fromUtf8(title));
     }
+}
+
+// The check list speaks the language as soon as it is applied, with no new
+// check: the kinds of its rows, and the message of a check that found
+// nothing; the window of a refused run lists its errors in any language.
+TEST_F(ShippedLanguageFiles, TheCheckListSpeaksTheLanguageAtOnce) {
+    auto rows = [&] {
+        QStringList r;
+        for (int i = 0; i < form->ListView2->topLevelItemCount(); ++i)
+            r << form->ListView2->topLevelItem(i)->text(1) + u'|' + form->ListView2->topLevelItem(i)->text(2);
+        return r;
+    };
+    form->ControlAll(form->ListView1);
+    ASSERT_EQ(rows(), QStringList(u"Valide|Aucune erreur, ni suggestion n'a été detectée"_s));
+    load(u"English"_s);
+    EXPECT_EQ(rows(), QStringList(u"Valid|No error and no suggestion found"_s));
+    Debug::AddCheckError(3, Debug::kErreur, u"x"_s, 0);
+    Debug::AddCheckError(4, Debug::kAvertissement, u"y"_s, 0);
+    EXPECT_EQ(rows(), QStringList({u"Error|x"_s, u"Warning|y"_s}));
+    Form35->ShowModal();
+    EXPECT_EQ(Form35->Memo1->toPlainText(), u"3\tError\tx"_s);
+    Form35->close();
+    load(u"Français"_s);
+    EXPECT_EQ(rows(), QStringList({u"Erreur|x"_s, u"Avertissement|y"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguageFiles, ::testing::Values("English", "Français"));

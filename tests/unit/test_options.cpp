@@ -623,12 +623,14 @@ TEST_F(OptionsTest, ValiderTellsARunningSchedulerAndNoOneElse) {
     EXPECT_TRUE(fake.calls.contains("PostClientMessage 0x77 3025 0 0")) << fake.calls.join(u'\n').toStdString();
 }
 
-// Triggers validated while no scheduler runs: one is started, or the user
-// told. A "Valider" that changes no trigger leaves "Launch.dat" as it is and
-// starts nothing.
+// Triggers validated while no scheduler runs: the one of the program folder
+// is started, or the user told why not. A "Valider" that changes no trigger
+// leaves "Launch.dat" as it is and starts nothing.
 TEST_F(OptionsTest, ValiderStartsTheSchedulerForTriggersWhenNoneRuns) {
     auto& fake = static_cast<FakePlatform&>(desktop());
     auto starts = [&fake] { return fake.calls.filter("StartProgram "); };
+    write(file("OrvanelLaunch"), "#!/bin/sh\n");
+    QFile::setPermissions(file("OrvanelLaunch"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     write(file("Launch.dat"), {});
     openMacro(file("a.mcr"));
     Form19->Button1Click();
@@ -636,7 +638,7 @@ TEST_F(OptionsTest, ValiderStartsTheSchedulerForTriggersWhenNoneRuns) {
     Form19->Button12Click();
     Form19->Button1Click();
     ASSERT_EQ(starts().size(), 1);
-    EXPECT_TRUE(starts()[0].endsWith("/OrvanelLaunch")) << starts()[0].toStdString();
+    EXPECT_EQ(starts()[0], "StartProgram " + file("OrvanelLaunch"));
     EXPECT_TRUE(messages.shown.isEmpty());
 
     fake.calls.clear();
@@ -650,6 +652,18 @@ TEST_F(OptionsTest, ValiderStartsTheSchedulerForTriggersWhenNoneRuns) {
     Form19->Button1Click();
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].text.startsWith("Le planificateur de tâches")) << messages.shown[0].text.toStdString();
+
+    // None in the program folder nor beside the program.
+    ASSERT_TRUE(QFile::remove(file("OrvanelLaunch")));
+    fake.calls.clear();
+    messages.shown.clear();
+    Form19->Button12Click();
+    Form19->Button1Click();
+    EXPECT_TRUE(starts().isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown[0].text.startsWith("Le programme « OrvanelLaunch » est introuvable (cherché dans « " +
+                                                  home.path() + " » puis dans « "))
+        << messages.shown[0].text.toStdString();
 
     fake.calls.clear();
     fake.windows << FakeWindow{0x77, "TLaunchForm", "OrvanelLaunch", QRect(0, 0, 1, 1)};

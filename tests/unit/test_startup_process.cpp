@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -32,17 +33,19 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(TMacroFileRecord{"Commentaire", "bonjour"}.toBytes());
     }
-    // The program's: offscreen, with the private program folder.
+    // The program's: offscreen, with the private program folder; an export
+    // packs a small stand-in for the program.
     QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ORVANEL_HOME", home.path());
+        env.insert("ORVANEL_EXPORTED_PROGRAM", STAND_IN);
         return env;
     }
     // Starts the program; true when it ended within the time given.
-    bool run(const QStringList& args, int ms = 60000) {
+    bool run(const QStringList& args, int ms = 60000, const QString& which = program()) {
         process.setProcessEnvironment(environment());
-        process.start(program(), args);
+        process.start(which, args);
         EXPECT_TRUE(process.waitForStarted());
         return process.waitForFinished(ms);
     }
@@ -174,6 +177,32 @@ TEST_F(ProgramTest, TheUpdateCheckBeforeARunEndsOnSigtermAndAsksNobody) {
         QFile::remove(done);
         delete peer;
     }
+}
+
+// "/fromExport" with a program folder moved by ORVANEL_HOME that holds no
+// stub: the stub beside the program serves. A copy of the program in a
+// folder without one finds none: it says in French where it looked and ends
+// at once, with status 1, before anything is packed.
+TEST_F(ProgramTest, AnExportTakesTheStubBesideTheProgramOrSaysWhereItLooked) {
+    writeMacro(file("m.mcr"));
+    ASSERT_FALSE(QFile::exists(file("DivOV.exe")));
+    ASSERT_TRUE(run({file("m.mcr"), "/fromExport"}));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo(file("m.exe")).isExecutable());
+    ASSERT_TRUE(QFile::remove(file("m.exe")));
+
+    QTemporaryDir alone;
+    const QString copy = alone.filePath("orvanel");
+    ASSERT_TRUE(::link(QFile::encodeName(program()).constData(), QFile::encodeName(copy).constData()) == 0 ||
+                QFile::copy(program(), copy));
+    ASSERT_TRUE(run({file("m.mcr"), "/fromExport"}, 60000, copy));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_TRUE(err.contains("Orvanel : Le programme « DivOV.exe » est introuvable (cherché dans « " + home.path() +
+                             " » puis dans « " + alone.path() + " »)."))
+        << err.toStdString();
+    for (const char* packed : {"m.exe", "m.~exe", "m.AssignFileDirToVar", "Export"})
+        EXPECT_FALSE(QFile::exists(file(packed))) << packed;
 }
 
 // Ten unattended runs of the program write each its own line of one file,
