@@ -13,7 +13,6 @@
 
 #include <limits>
 
-
 namespace CplBrd {
 
 namespace {

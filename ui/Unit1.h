@@ -65,10 +65,11 @@ public:
     void UpdateLinePanel();
     // Runs once the window and its topics are built (the program body calls it).
     void FormCreate();
+    // What the command line asks for (run, edit or export, and which macro),
+    // before anything is read; InitForm1 reads it again.
+    void ReadStartMode();
     // Settings, language, plug-ins, positions, recent files, then the command
     // line. False when the macro it names cannot be opened (said on stderr).
-    // What the command line asks for (run, edit or export, and which macro), before anything is read.
-    void ReadStartMode();
     bool InitForm1();
     void FormShow();
     void FormActivate();
